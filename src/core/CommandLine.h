@@ -1,0 +1,33 @@
+// The program's command-line options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lantern {
+
+struct CommandLine {
+    std::string dataDir;  // empty: the per-user default
+    std::string assetsDir;
+    bool headless = false;
+    std::optional<bool> fullscreen;
+    int frames = -1;  // -1: run until quit
+    std::string screenshot;
+    std::string scene;
+    std::string map;  // "N" or "N,x,y"
+    int puzzle = 0;
+    std::vector<std::pair<int, bool>> switches;
+    std::vector<int> items;
+    std::string script;
+    std::string logFile;
+    bool debug = false;
+    bool help = false;
+
+    // Parses argv; on a bad option returns nothing and puts the reason in `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace lantern

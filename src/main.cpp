@@ -1,0 +1,36 @@
+// Entry point: reads the command line, sets up the engine and runs the frame loop.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/CommandLine.h"
+#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+
+int main(int argc, char** argv) {
+    using namespace lantern;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = CommandLine::Parse(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "lantern: %s\n%s\n", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (cl->help) {
+        std::printf("%s\n", CommandLine::Usage());
+        return 0;
+    }
+    if (!cl->logFile.empty() && !Log::OpenFile(cl->logFile)) {
+        std::fprintf(stderr, "lantern: cannot write the log file %s\n", cl->logFile.c_str());
+        return 1;
+    }
+    Engine::Options options;
+    options.headless = cl->headless;
+    if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
+    Engine engine(options);
+    for (int frame = 0; cl->frames < 0 || frame < cl->frames; ++frame) {
+        engine.Step(1.0f / 60.0f);
+        if (engine.quitRequested()) break;
+    }
+    return 0;
+}

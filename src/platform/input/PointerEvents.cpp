@@ -1,0 +1,7 @@
+#include "platform/input/PointerEvents.h"
+
+namespace lantern {
+
+void PointerEvents::Process(const Input&) {}
+
+}  // namespace lantern

@@ -1,0 +1,7 @@
+#include "platform/physics/Physics2D.h"
+
+namespace lantern {
+
+void Physics2D::FixedStep() {}
+
+}  // namespace lantern
