@@ -1,0 +1,62 @@
+// Camera conversions between screen pixels and world units.
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/app/Engine.h"
+#include "platform/scene/GameObject.h"
+
+namespace lantern {
+
+namespace {
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::Awake() { Cameras().push_back(this); }
+void Camera::OnDestroy() { std::erase(Cameras(), this); }
+
+Camera* Camera::main() {
+    Camera* first = nullptr;
+    for (Camera* c : Cameras()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->CompareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+glm::vec2 Camera::viewSize() const {
+    glm::ivec2 screen = Engine::Get().screenSize();
+    float aspect = screen.y > 0 ? float(screen.x) / float(screen.y) : 16.0f / 9.0f;
+    return {orthographicSize * 2.0f * aspect, orthographicSize * 2.0f};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec2 screen) const {
+    glm::ivec2 size = Engine::Get().screenSize();
+    glm::vec2 view = viewSize();
+    glm::vec3 centre = gameObject()->position();
+    glm::vec2 n = screen / glm::vec2(std::max(1, size.x), std::max(1, size.y)) - 0.5f;
+    return {centre.x + n.x * view.x, centre.y + n.y * view.y, 0.0f};
+}
+
+glm::vec2 Camera::WorldToScreenPoint(glm::vec3 world) const {
+    glm::ivec2 size = Engine::Get().screenSize();
+    glm::vec2 view = viewSize();
+    glm::vec3 centre = gameObject()->position();
+    glm::vec2 n = (glm::vec2(world) - glm::vec2(centre)) / view + 0.5f;
+    return n * glm::vec2(size);
+}
+
+glm::mat4 Camera::viewProjection() const {
+    glm::vec2 half = viewSize() * 0.5f;
+    glm::vec3 c = gameObject()->position();
+    return glm::ortho(c.x - half.x, c.x + half.x, c.y - half.y, c.y + half.y, -1000.0f, 1000.0f);
+}
+
+}  // namespace lantern

@@ -1,0 +1,48 @@
+// A CPU-side RGBA image. Everything drawn (sprites, glyphs, textures written pixel by pixel) is a
+// Texture; the GL backend uploads it when its version changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Color.h"
+
+namespace lantern {
+
+class Texture {
+public:
+    enum class Wrap { Clamp, Repeat };
+    enum class Filter { Linear, Point };
+
+    Texture(int width, int height);
+    static std::shared_ptr<Texture> Create(int width, int height) {
+        return std::make_shared<Texture>(width, height);
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Row 0 is the top row of the picture.
+    std::uint8_t* data() { return pixels_.data(); }
+    const std::uint8_t* data() const { return pixels_.data(); }
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;
+    void Fill(const Color& c);
+    // Marks the pixels changed so the next frame uploads them.
+    void Apply() { ++version_; }
+
+    std::uint64_t id() const { return id_; }
+    std::uint64_t version() const { return version_; }
+    Wrap wrap = Wrap::Clamp;
+    Filter filter = Filter::Linear;
+    std::string name;
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace lantern
