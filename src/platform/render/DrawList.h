@@ -15,7 +15,7 @@
 namespace lantern {
 
 struct Vertex {
-    glm::vec2 position;  // world units, or reference pixels (1920 x 1080) for screen-space UI
+    glm::vec2 position;  // world units, or screen pixels from the bottom left for screen-space UI
     glm::vec2 uv;        // 0..1, v = 0 at the bottom of the texture
     glm::vec4 color;
 };

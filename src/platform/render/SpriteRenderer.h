@@ -1,0 +1,35 @@
+// Draws one sprite at its object's transform: colour with alpha, flips, sorting layer and order,
+// and a material (shared until `material()` is asked for, which gives this renderer its own copy).
+#pragma once
+
+#include "platform/render/Color.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+
+namespace lantern {
+
+class SpriteRenderer : public Drawable {
+public:
+    SpritePtr sprite;
+    Color color = Color::White();
+    bool flipX = false;
+    bool flipY = false;
+
+    const MaterialPtr& sharedMaterial() const { return material_; }
+    void SetSharedMaterial(MaterialPtr m) { material_ = std::move(m); }
+    // This renderer's own material instance, copied from the shared one on first use.
+    Material& material();
+
+    // World-space bounds of the drawn sprite (centre and size), for measuring and hit tests.
+    glm::vec2 boundsSize() const;
+    glm::vec3 boundsCenter() const;
+
+    void Submit(DrawList& list, const Camera& camera) override;
+
+private:
+    MaterialPtr material_;
+    bool ownMaterial_ = false;
+};
+
+}  // namespace lantern
