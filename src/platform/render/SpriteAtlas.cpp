@@ -1,24 +1,359 @@
-// Sprite lookup (interim: every sprite is a placeholder until the atlas loader lands).
+// Sprite loading: SVG (rasterised at 2x through SDL_image's nanosvg) or PNG files under
+// assets/SpriteAtlas/<atlas>/, packed into shared pages per atlas so sprites of one atlas batch
+// into one draw call, with an optional <name>.json side file for pivot and pixels per unit.
 #include "platform/render/SpriteAtlas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/res/Resources.h"
 
 namespace lantern {
 
-SpritePtr SpriteAtlas::Get(const std::string& atlas, const std::string& name) {
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr int kMaxPacked = 512;  // larger pictures get a texture of their own
+constexpr int kPadding = 4;      // edge pixels repeated around each packed sprite (filtering, mipmaps)
+constexpr float kSvgScale = 2.0f;
+
+struct Page {
+    std::shared_ptr<Texture> texture;
+    int x = 0, y = 0, shelfHeight = 0;
+};
+
+struct State {
+    std::mutex mutex;
+    std::unordered_map<std::string, SpritePtr> sprites;
+    std::unordered_map<std::string, std::vector<Page>> pages;
+    std::set<std::string> reportedMissing;
+    std::shared_ptr<Texture> placeholderTexture;
+};
+
+State& St() {
+    static State state;
+    return state;
+}
+
+std::string AssetsRoot() {
+    if (Engine* e = Engine::Current()) return e->resources().root();
+    if (const char* env = std::getenv("LANTERN_ASSETS")) return env;
+    return "assets";
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A number at the start of an attribute value ("120", "120px", "120.5"); nothing for other units.
+std::optional<float> ParseLength(const std::string& value) {
+    char* end = nullptr;
+    float v = std::strtof(value.c_str(), &end);
+    if (end == value.c_str() || v <= 0.0f) return std::nullopt;
+    std::string unit(end);
+    if (!unit.empty() && unit != "px") return std::nullopt;
+    return v;
+}
+
+std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
+    std::size_t pos = 0;
+    while ((pos = tag.find(name, pos)) != std::string::npos) {
+        bool boundary = pos == 0 || std::isspace(static_cast<unsigned char>(tag[pos - 1]));
+        std::size_t eq = pos + name.size();
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+        if (boundary && eq < tag.size() && tag[eq] == '=') {
+            std::size_t q = eq + 1;
+            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+                std::size_t close = tag.find(tag[q], q + 1);
+                if (close != std::string::npos) return tag.substr(q + 1, close - q - 1);
+            }
+        }
+        pos += name.size();
+    }
+    return std::nullopt;
+}
+
+// The natural size of an SVG document (width/height attributes, else the viewBox).
+std::optional<glm::ivec2> SvgSize(const std::string& text) {
+    std::size_t start = text.find("<svg");
+    if (start == std::string::npos) return std::nullopt;
+    std::size_t end = text.find('>', start);
+    if (end == std::string::npos) return std::nullopt;
+    std::string tag = text.substr(start, end - start);
+    auto w = Attribute(tag, "width"), h = Attribute(tag, "height");
+    if (w && h) {
+        auto wl = ParseLength(*w), hl = ParseLength(*h);
+        if (wl && hl) return glm::ivec2(int(*wl + 0.5f), int(*hl + 0.5f));
+    }
+    if (auto vb = Attribute(tag, "viewBox")) {
+        std::string s = *vb;
+        std::replace(s.begin(), s.end(), ',', ' ');
+        std::istringstream in(s);
+        float x, y, vw, vh;
+        if (in >> x >> y >> vw >> vh && vw > 0 && vh > 0) return glm::ivec2(int(vw + 0.5f), int(vh + 0.5f));
+    }
+    return std::nullopt;
+}
+
+// RGBA bytes, row 0 at the top.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+std::optional<Image> FromSurface(SDL_Surface* surface) {
+    if (!surface) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return std::nullopt;
+    Image img;
+    img.width = rgba->w;
+    img.height = rgba->h;
+    img.pixels.resize(std::size_t(img.width) * img.height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(&img.pixels[std::size_t(y) * img.width * 4],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
+                    std::size_t(img.width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+// Fully transparent pixels take the colour of an opaque neighbour, so linear filtering does not
+// darken the edges of shapes (straight alpha).
+void BleedEdges(Image& img) {
+    const int w = img.width, h = img.height;
+    std::vector<std::uint8_t> copy = img.pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &img.pixels[(std::size_t(y) * w + x) * 4];
+            if (p[3] != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const std::uint8_t* q = &copy[(std::size_t(ny) * w + nx) * 4];
+                    if (q[3] == 0) continue;
+                    r += q[0];
+                    g += q[1];
+                    b += q[2];
+                    ++n;
+                }
+            if (n) {
+                p[0] = std::uint8_t(r / n);
+                p[1] = std::uint8_t(g / n);
+                p[2] = std::uint8_t(b / n);
+            }
+        }
+}
+
+std::optional<Image> LoadSvg(const std::string& path, float& rasterScale) {
+    auto text = ReadFile(path);
+    if (!text) return std::nullopt;
+    auto natural = SvgSize(*text);
+    if (!natural) {
+        SDL_RWops* rw = SDL_RWFromConstMem(text->data(), int(text->size()));
+        SDL_Surface* s = IMG_LoadSVG_RW(rw);
+        SDL_RWclose(rw);
+        if (!s) return std::nullopt;
+        natural = glm::ivec2(s->w, s->h);
+        SDL_FreeSurface(s);
+    }
+    rasterScale = kSvgScale;
+    SDL_RWops* rw = SDL_RWFromConstMem(text->data(), int(text->size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, int(natural->x * kSvgScale), int(natural->y * kSvgScale));
+    SDL_RWclose(rw);
+    return FromSurface(s);
+}
+
+std::optional<Image> LoadPng(const std::string& path) {
+    auto img = FromSurface(IMG_Load(path.c_str()));
+    if (img) BleedEdges(*img);
+    return img;
+}
+
+std::shared_ptr<Texture> PlaceholderTexture(State& st) {
+    if (!st.placeholderTexture) {
+        auto t = Texture::Create(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                t->SetPixel(x, y, ((x / 16 + y / 16) % 2 == 0) ? Color(1, 0, 1, 1) : Color(0, 0, 0, 1));
+        t->filter = Texture::Filter::Point;
+        t->name = "placeholder";
+        st.placeholderTexture = t;
+    }
+    return st.placeholderTexture;
+}
+
+// Copies `img` into a page of `atlas` (with repeated edge pixels around it); the rectangle it got.
+glm::vec4 Pack(State& st, const std::string& atlas, const Image& img, std::shared_ptr<Texture>& out) {
+    auto& pages = st.pages[atlas];
+    const int cw = img.width + 2 * kPadding, ch = img.height + 2 * kPadding;
+    Page* page = nullptr;
+    for (auto& p : pages) {
+        if (p.x + cw > kPageSize) {  // next shelf
+            p.y += p.shelfHeight;
+            p.x = 0;
+            p.shelfHeight = 0;
+        }
+        if (p.y + ch <= kPageSize) {
+            page = &p;
+            break;
+        }
+    }
+    if (!page) {
+        Page p;
+        p.texture = Texture::Create(kPageSize, kPageSize);
+        p.texture->mipmaps = true;
+        p.texture->name = atlas + "#" + std::to_string(pages.size());
+        pages.push_back(p);
+        page = &pages.back();
+    }
+    const int ox = page->x, oy = page->y;
+    std::uint8_t* dst = page->texture->data();
+    for (int y = 0; y < ch; ++y) {
+        int sy = std::clamp(y - kPadding, 0, img.height - 1);
+        for (int x = 0; x < cw; ++x) {
+            int sx = std::clamp(x - kPadding, 0, img.width - 1);
+            std::memcpy(&dst[(std::size_t(oy + y) * kPageSize + (ox + x)) * 4],
+                        &img.pixels[(std::size_t(sy) * img.width + sx) * 4], 4);
+        }
+    }
+    page->texture->Apply();
+    page->x += cw;
+    page->shelfHeight = std::max(page->shelfHeight, ch);
+    out = page->texture;
+    return {float(ox + kPadding), float(oy + kPadding), float(img.width), float(img.height)};
+}
+
+SpritePtr Load(State& st, const std::string& atlas, const std::string& name) {
+    const std::string base = AssetsRoot() + "/SpriteAtlas/" + atlas + "/" + name;
+    std::error_code ec;
+    float rasterScale = 1.0f;
+    std::optional<Image> img;
+    bool found = false;
+    if (std::filesystem::is_regular_file(base + ".svg", ec)) {
+        found = true;
+        img = LoadSvg(base + ".svg", rasterScale);
+    } else if (std::filesystem::is_regular_file(base + ".png", ec)) {
+        found = true;
+        img = LoadPng(base + ".png");
+    }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = atlas + "/" + name;
-    sprite->texture = Texture::Create(1, 1);
-    sprite->rect = {0, 0, 100, 100};
-    sprite->placeholder = true;
+    if (!img || img->width <= 0 || img->height <= 0) {
+        if (st.reportedMissing.insert(sprite->name).second) {
+            if (found)
+                Log::Line("sprite unreadable: ", sprite->name, " (", IMG_GetError(), ")");
+            else
+                Log::Line("sprite missing: ", sprite->name);
+        }
+        sprite->texture = PlaceholderTexture(st);
+        sprite->rect = {0, 0, 64, 64};
+        sprite->pixelsPerUnit = 64.0f;  // one world unit square
+        sprite->placeholder = true;
+        return sprite;
+    }
+    sprite->pixelsPerUnit = 100.0f * rasterScale;
+    bool ownTexture = img->width > kMaxPacked || img->height > kMaxPacked;
+    Texture::Wrap wrap = Texture::Wrap::Clamp;
+    if (auto side = ReadFile(base + ".json")) {
+        auto j = nlohmann::json::parse(*side, nullptr, false);
+        if (j.is_object()) {
+            if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2 &&
+                j["pivot"][0].is_number() && j["pivot"][1].is_number())
+                sprite->pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
+            if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number() &&
+                j["pixelsPerUnit"].get<float>() > 0.0f)
+                sprite->pixelsPerUnit = j["pixelsPerUnit"].get<float>() * rasterScale;
+            if (j.value("wrap", std::string()) == "repeat") {
+                wrap = Texture::Wrap::Repeat;
+                ownTexture = true;
+            }
+            if (j.value("packed", true) == false) ownTexture = true;
+        } else {
+            Log::Line("sprite side file is not a JSON object: ", base, ".json");
+        }
+    }
+    if (!ownTexture) {
+        sprite->rect = Pack(st, atlas, *img, sprite->texture);
+    } else {
+        auto t = Texture::Create(img->width, img->height);
+        std::memcpy(t->data(), img->pixels.data(), img->pixels.size());
+        t->mipmaps = true;
+        t->wrap = wrap;
+        t->name = sprite->name;
+        sprite->texture = t;
+        sprite->rect = {0, 0, float(img->width), float(img->height)};
+    }
+    return sprite;
+}
+
+}  // namespace
+
+SpritePtr SpriteAtlas::Get(const std::string& atlas, const std::string& name) {
+    State& st = St();
+    std::lock_guard lock(st.mutex);
+    const std::string key = atlas + "/" + name;
+    auto it = st.sprites.find(key);
+    if (it != st.sprites.end()) return it->second;
+    SpritePtr sprite = Load(st, atlas, name);
+    st.sprites.emplace(key, sprite);
     return sprite;
 }
 
 SpritePtr SpriteAtlas::GetByPath(const std::string& path) {
-    auto slash = path.find('/');
+    auto slash = path.rfind('/');
     if (slash == std::string::npos) return Get("", path);
     return Get(path.substr(0, slash), path.substr(slash + 1));
 }
 
-bool SpriteAtlas::Exists(const std::string&, const std::string&) { return false; }
-void SpriteAtlas::ClearCache() {}
+bool SpriteAtlas::Exists(const std::string& atlas, const std::string& name) {
+    const std::string base = AssetsRoot() + "/SpriteAtlas/" + atlas + "/" + name;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(base + ".svg", ec) || std::filesystem::is_regular_file(base + ".png", ec);
+}
+
+SpritePtr SpriteAtlas::Placeholder() {
+    State& st = St();
+    std::lock_guard lock(st.mutex);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "placeholder";
+    sprite->texture = PlaceholderTexture(st);
+    sprite->rect = {0, 0, 64, 64};
+    sprite->pixelsPerUnit = 64.0f;
+    sprite->placeholder = true;
+    return sprite;
+}
+
+void SpriteAtlas::ClearCache() {
+    State& st = St();
+    std::lock_guard lock(st.mutex);
+    st.sprites.clear();
+    st.pages.clear();
+    st.reportedMissing.clear();
+}
 
 }  // namespace lantern

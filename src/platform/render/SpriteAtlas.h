@@ -1,6 +1,14 @@
 // Sprites by atlas and name: the folder assets/SpriteAtlas/<atlas>/ holds one SVG or PNG file per
 // sprite, named after it. Loaded on first request and kept; a missing sprite gives a visible
 // placeholder (and one log line).
+//
+// SVG is rasterised at twice its size (pixelsPerUnit 200, so 100 SVG pixels make one world unit);
+// PNG is taken at 100 pixels per unit. A side file <name>.json may say
+// {"pivot": [x, y], "pixelsPerUnit": N, "wrap": "repeat", "packed": false} (pivot 0..1 from the
+// bottom left, N in the file's own pixels; "repeat" gives a texture of its own that repeats, for
+// materials that scroll it by offset); the pivot is centred otherwise. Pictures up to 512 pixels are packed into shared pages
+// of their atlas (one texture, so they batch); larger ones get a texture of their own. Always use
+// `Sprite::rect` to address a sprite's pixels in its texture.
 #pragma once
 
 #include <string>
@@ -15,6 +23,8 @@ public:
     // "Atlas/Name" form used by templates and scene files.
     static SpritePtr GetByPath(const std::string& path);
     static bool Exists(const std::string& atlas, const std::string& name);
+    // A one-unit magenta/black checker, what missing sprites draw.
+    static SpritePtr Placeholder();
     static void ClearCache();
 };
 

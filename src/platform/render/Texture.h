@@ -36,6 +36,8 @@ public:
     std::uint64_t version() const { return version_; }
     Wrap wrap = Wrap::Clamp;
     Filter filter = Filter::Linear;
+    // Build mipmaps on upload (pictures that do not change: atlas pages); off for written textures.
+    bool mipmaps = false;
     std::string name;
 
 private:

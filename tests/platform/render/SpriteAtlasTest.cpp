@@ -1,0 +1,75 @@
+// Sprite loading from assets/SpriteAtlas/Test: sizes, pivots, packing, placeholders.
+#include <gtest/gtest.h>
+
+#include "platform/render/SpriteAtlas.h"
+#include "support/EngineFixture.h"
+
+namespace lantern {
+namespace {
+
+class SpriteAtlasTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SpriteAtlas::ClearCache();
+    }
+};
+
+TEST_F(SpriteAtlasTest, SvgIsRasterisedAtTwiceItsSizeAndKeepsOneUnitPerHundredPixels) {
+    SpritePtr s = SpriteAtlas::Get("Test", "WhiteSquare");
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->placeholder);
+    EXPECT_FLOAT_EQ(s->rect.z, 200.0f);
+    EXPECT_FLOAT_EQ(s->rect.w, 200.0f);
+    EXPECT_FLOAT_EQ(s->pixelsPerUnit, 200.0f);
+    EXPECT_FLOAT_EQ(s->size().x, 1.0f);
+    EXPECT_FLOAT_EQ(s->pivot.x, 0.5f);
+    // The middle of the square is white and opaque.
+    Color c = s->texture->GetPixel(int(s->rect.x + 100), int(s->rect.y + 100));
+    EXPECT_NEAR(c.r, 1.0f, 0.01f);
+    EXPECT_NEAR(c.a, 1.0f, 0.01f);
+}
+
+TEST_F(SpriteAtlasTest, SpritesAreCachedAndSmallOnesShareAPage) {
+    SpritePtr a = SpriteAtlas::Get("Test", "WhiteSquare");
+    SpritePtr b = SpriteAtlas::Get("Test", "Disc");
+    EXPECT_EQ(a, SpriteAtlas::Get("Test", "WhiteSquare"));
+    EXPECT_EQ(a, SpriteAtlas::GetByPath("Test/WhiteSquare"));
+    EXPECT_EQ(a->texture, b->texture);
+    EXPECT_NE(a->rect.x, b->rect.x);
+}
+
+TEST_F(SpriteAtlasTest, SideFileSetsThePivotAndLargePicturesGetTheirOwnTexture) {
+    SpritePtr corner = SpriteAtlas::Get("Test", "Corner");
+    EXPECT_FLOAT_EQ(corner->pivot.x, 0.0f);
+    EXPECT_FLOAT_EQ(corner->pivot.y, 0.0f);
+    EXPECT_FLOAT_EQ(corner->size().x, 1.0f);
+    EXPECT_FLOAT_EQ(corner->size().y, 0.5f);
+    SpritePtr big = SpriteAtlas::Get("Test", "Backdrop");
+    EXPECT_EQ(big->texture->width(), 1280);
+    EXPECT_EQ(big->texture->height(), 720);
+    EXPECT_FLOAT_EQ(big->size().x, 6.4f);
+}
+
+TEST_F(SpriteAtlasTest, PngIsTakenAtAHundredPixelsPerUnit) {
+    SpritePtr s = SpriteAtlas::Get("Test", "Stripes");
+    EXPECT_FALSE(s->placeholder);
+    EXPECT_FLOAT_EQ(s->size().x, 0.64f);
+    Color left = s->texture->GetPixel(int(s->rect.x + 5), int(s->rect.y + 5));
+    Color right = s->texture->GetPixel(int(s->rect.x + 60), int(s->rect.y + 5));
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_GT(right.b, 0.9f);
+}
+
+TEST_F(SpriteAtlasTest, MissingSpriteIsAPlaceholderLoggedOnce) {
+    SpritePtr s = SpriteAtlas::Get("Test", "NoSuchThing");
+    SpriteAtlas::Get("Test", "NoSuchThing");
+    EXPECT_TRUE(s->placeholder);
+    EXPECT_FLOAT_EQ(s->size().x, 1.0f);
+    EXPECT_EQ(log.Count("Test/NoSuchThing"), 1);
+    EXPECT_FALSE(SpriteAtlas::Exists("Test", "NoSuchThing"));
+    EXPECT_TRUE(SpriteAtlas::Exists("Test", "Disc"));
+}
+
+}  // namespace
+}  // namespace lantern
