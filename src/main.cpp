@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "core/CommandLine.h"
+#include "platform/app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderTestScene.h"
+#include "platform/scene/Scene.h"
 
 int main(int argc, char** argv) {
     using namespace lantern;
@@ -28,9 +31,14 @@ int main(int argc, char** argv) {
     options.headless = cl->headless;
     if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
     Engine engine(options);
-    for (int frame = 0; cl->frames < 0 || frame < cl->frames; ++frame) {
-        engine.Step(1.0f / 60.0f);
-        if (engine.quitRequested()) break;
-    }
-    return 0;
+    RegisterRenderTestScene(engine.scenes());
+
+    App::Options appOptions;
+    appOptions.headless = cl->headless;
+    appOptions.fullscreen = cl->fullscreen.value_or(false);
+    appOptions.frames = cl->frames;
+    appOptions.screenshot = cl->screenshot;
+    App app(engine, appOptions);
+    if (!cl->scene.empty() && !engine.scenes().LoadSceneNow(cl->scene)) return 1;
+    return app.Run();
 }

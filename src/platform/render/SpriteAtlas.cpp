@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kPageSize = 2048;
 constexpr int kMaxPacked = 512;  // larger pictures get a texture of their own
-constexpr int kPadding = 4;      // edge pixels repeated around each packed sprite (filtering, mipmaps)
+constexpr int kPadding = 4;  // edge pixels repeated around each packed sprite (filtering, mipmaps)
 constexpr float kSvgScale = 2.0f;
 
 struct Page {
@@ -110,7 +110,8 @@ std::optional<glm::ivec2> SvgSize(const std::string& text) {
         std::replace(s.begin(), s.end(), ',', ' ');
         std::istringstream in(s);
         float x, y, vw, vh;
-        if (in >> x >> y >> vw >> vh && vw > 0 && vh > 0) return glm::ivec2(int(vw + 0.5f), int(vh + 0.5f));
+        if (in >> x >> y >> vw >> vh && vw > 0 && vh > 0)
+            return glm::ivec2(int(vw + 0.5f), int(vh + 0.5f));
     }
     return std::nullopt;
 }
@@ -183,7 +184,8 @@ std::optional<Image> LoadSvg(const std::string& path, float& rasterScale) {
     }
     rasterScale = kSvgScale;
     SDL_RWops* rw = SDL_RWFromConstMem(text->data(), int(text->size()));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, int(natural->x * kSvgScale), int(natural->y * kSvgScale));
+    SDL_Surface* s =
+        IMG_LoadSizedSVG_RW(rw, int(natural->x * kSvgScale), int(natural->y * kSvgScale));
     SDL_RWclose(rw);
     return FromSurface(s);
 }
@@ -199,7 +201,8 @@ std::shared_ptr<Texture> PlaceholderTexture(State& st) {
         auto t = Texture::Create(64, 64);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
-                t->SetPixel(x, y, ((x / 16 + y / 16) % 2 == 0) ? Color(1, 0, 1, 1) : Color(0, 0, 0, 1));
+                t->SetPixel(x, y,
+                            ((x / 16 + y / 16) % 2 == 0) ? Color(1, 0, 1, 1) : Color(0, 0, 0, 1));
         t->filter = Texture::Filter::Point;
         t->name = "placeholder";
         st.placeholderTexture = t;
@@ -208,7 +211,8 @@ std::shared_ptr<Texture> PlaceholderTexture(State& st) {
 }
 
 // Copies `img` into a page of `atlas` (with repeated edge pixels around it); the rectangle it got.
-glm::vec4 Pack(State& st, const std::string& atlas, const Image& img, std::shared_ptr<Texture>& out) {
+glm::vec4 Pack(State& st, const std::string& atlas, const Image& img,
+               std::shared_ptr<Texture>& out) {
     auto& pages = st.pages[atlas];
     const int cw = img.width + 2 * kPadding, ch = img.height + 2 * kPadding;
     Page* page = nullptr;
@@ -333,7 +337,8 @@ SpritePtr SpriteAtlas::GetByPath(const std::string& path) {
 bool SpriteAtlas::Exists(const std::string& atlas, const std::string& name) {
     const std::string base = AssetsRoot() + "/SpriteAtlas/" + atlas + "/" + name;
     std::error_code ec;
-    return std::filesystem::is_regular_file(base + ".svg", ec) || std::filesystem::is_regular_file(base + ".png", ec);
+    return std::filesystem::is_regular_file(base + ".svg", ec) ||
+           std::filesystem::is_regular_file(base + ".png", ec);
 }
 
 SpritePtr SpriteAtlas::Placeholder() {

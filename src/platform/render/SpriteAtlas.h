@@ -6,9 +6,9 @@
 // PNG is taken at 100 pixels per unit. A side file <name>.json may say
 // {"pivot": [x, y], "pixelsPerUnit": N, "wrap": "repeat", "packed": false} (pivot 0..1 from the
 // bottom left, N in the file's own pixels; "repeat" gives a texture of its own that repeats, for
-// materials that scroll it by offset); the pivot is centred otherwise. Pictures up to 512 pixels are packed into shared pages
-// of their atlas (one texture, so they batch); larger ones get a texture of their own. Always use
-// `Sprite::rect` to address a sprite's pixels in its texture.
+// materials that scroll it by offset); the pivot is centred otherwise. Pictures up to 512 pixels
+// are packed into shared pages of their atlas (one texture, so they batch); larger ones get a
+// texture of their own. Always use `Sprite::rect` to address a sprite's pixels in its texture.
 #pragma once
 
 #include <string>
@@ -18,7 +18,7 @@
 namespace lantern {
 
 class SpriteAtlas {
-public:
+  public:
     static SpritePtr Get(const std::string& atlas, const std::string& name);
     // "Atlas/Name" form used by templates and scene files.
     static SpritePtr GetByPath(const std::string& path);

@@ -54,7 +54,8 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
     if (camera.gameObject()) {
         glm::vec2 c = glm::vec2(camera.gameObject()->position());
         glm::vec2 half = camera.viewSize() * 0.5f;
-        if (maxC.x < c.x - half.x || minC.x > c.x + half.x || maxC.y < c.y - half.y || minC.y > c.y + half.y)
+        if (maxC.x < c.x - half.x || minC.x > c.x + half.x || maxC.y < c.y - half.y ||
+            minC.y > c.y + half.y)
             return;
     }
     const float tw = float(sprite->texture ? sprite->texture->width() : 1);

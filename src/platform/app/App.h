@@ -1,0 +1,65 @@
+// The program loop: opens the window and the GL renderer (or falls back to drawing nothing), feeds
+// SDL events into the engine's input (mouse and touch drive the primary pointer in pixels from the
+// bottom left; keys and game controller buttons map to Key; the left stick to the axis), steps the
+// engine and shows each frame. Headless runs use a simulated clock of 1/60 s a frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace lantern {
+
+class Engine;
+class Window;
+class GlRenderer;
+
+class App {
+  public:
+    struct Options {
+        bool headless = false;
+        bool fullscreen = false;
+        int frames = -1;         // stop after this many frames; -1: until quit
+        std::string screenshot;  // PNG of the last frame, written when the run ends
+        int maxFps = 60;        // windowed runs without vertical sync sleep to this rate; 0: no cap
+        bool noWindow = false;  // skip the window and renderer entirely (draw nothing)
+    };
+
+    App(Engine& engine, const Options& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs frames until the frame limit or a quit; returns the process exit code.
+    int Run();
+    // One frame: events, engine step, present.
+    void Frame(float realDelta);
+    // Reads pending SDL events into the engine's input.
+    void PumpEvents();
+
+    Window* window() const { return window_.get(); }
+    GlRenderer* renderer() const { return renderer_; }
+    int framesRun() const { return framesRun_; }
+
+  private:
+    void Handle(const SDL_Event& e);
+    glm::vec2 FromWindow(int x, int y) const;
+
+    Engine& engine_;
+    Options options_;
+    std::unique_ptr<Window> window_;
+    GlRenderer* renderer_ = nullptr;  // owned by the engine
+    std::unordered_map<std::int32_t, SDL_GameController*> controllers_;
+    std::optional<std::int64_t> primaryFinger_;
+    float lastAxis_ = 0.0f;
+    int framesRun_ = 0;
+};
+
+}  // namespace lantern

@@ -1,0 +1,92 @@
+// The OpenGL 3.3 core renderer. Each frame: gather the draw items of every active drawable, sort
+// them (world items by sorting layer, order, depth (further first) and submission; then
+// screen-space items in submission order), accumulate the 2D lights into a screen-sized light
+// texture, and draw consecutive items that share texture and material in one call. The frame is
+// drawn into an offscreen framebuffer, so screenshots read exactly what was shown; a window gets it
+// blitted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderBackend.h"
+
+namespace lantern {
+
+class Camera;
+
+class GlRenderer : public RenderBackend {
+  public:
+    // Needs a current OpenGL 3.3 core context (see Window). `present`: blit each frame to the
+    // context's default framebuffer (a visible window); off for headless runs.
+    explicit GlRenderer(bool present = true);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when the context lacks what the renderer needs (the caller falls back to no rendering).
+    bool ok() const { return ok_; }
+
+    void Render(Engine& engine) override;
+    bool SaveScreenshot(const std::string& path) override;
+    int drawCalls() const override { return drawCalls_; }
+
+    // The last frame, RGBA bytes with row 0 at the top and alpha 255 everywhere.
+    std::vector<std::uint8_t> ReadFrame(int& width, int& height) const;
+    glm::ivec2 frameSize() const { return frameSize_; }
+
+    // Figures of the last frame.
+    struct Stats {
+        int items = 0;
+        int batches = 0;
+        int pointLights = 0;
+        int textureUploads = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+  private:
+    struct Program;
+    struct GlTexture;
+    struct Batch;
+
+    void Resize(glm::ivec2 size);
+    void Collect(const Camera* camera);
+    void Sort();
+    void DrawLights(const Camera* camera, const glm::mat4& viewProjection);
+    void DrawBatches(Engine& engine, const glm::mat4& world, const glm::mat4& screen);
+    Program* ProgramFor(const std::string& shader);
+    Program* Compile(const std::string& name, const std::string& vert, const std::string& frag);
+    unsigned Bind(const std::shared_ptr<Texture>& texture, int unit);
+    void Upload(GlTexture& gl, const Texture& tex);
+    void SweepTextures();
+
+    bool ok_ = false;
+    bool present_ = true;
+    glm::ivec2 frameSize_{0};
+    unsigned sceneFbo_ = 0, sceneTex_ = 0;
+    unsigned lightFbo_ = 0, lightTex_ = 0;
+    unsigned vao_ = 0, vbo_ = 0;
+    unsigned lightVao_ = 0, lightVbo_ = 0;
+    std::size_t vboCapacity_ = 0, lightVboCapacity_ = 0;
+    int drawCalls_ = 0;
+    Stats stats_;
+    std::uint64_t frame_ = 0;
+
+    DrawList list_;
+    std::vector<std::uint32_t> order_;  // indices into list_.items(), drawing order
+    std::vector<Vertex> sorted_;
+    std::vector<Batch> batches_;
+    std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
+    std::unique_ptr<Program> fallback_, lightProgram_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<GlTexture>> textures_;
+    std::shared_ptr<Texture> white_;
+    std::vector<std::uint8_t> staging_;
+};
+
+}  // namespace lantern
