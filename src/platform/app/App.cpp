@@ -86,6 +86,58 @@ std::optional<Key> PadKeyOf(Uint8 button) {
 }
 }  // namespace
 
+bool App::Post(const PlatformEvent& p) {
+    using T = PlatformEvent::Type;
+    SDL_Event e{};
+    switch (p.type) {
+        case T::MouseDown:
+        case T::MouseUp:
+            e.type = p.type == T::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = int(p.position.x);
+            e.button.y = int(p.position.y);
+            break;
+        case T::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = int(p.position.x);
+            e.motion.y = int(p.position.y);
+            break;
+        case T::FingerDown:
+        case T::FingerMove:
+        case T::FingerUp:
+            e.type = p.type == T::FingerDown   ? SDL_FINGERDOWN
+                     : p.type == T::FingerMove ? SDL_FINGERMOTION
+                                               : SDL_FINGERUP;
+            e.tfinger.fingerId = p.finger;
+            e.tfinger.x = p.position.x;
+            e.tfinger.y = p.position.y;
+            break;
+        case T::KeyDown:
+        case T::KeyUp:
+            e.type = p.type == T::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.sym = SDL_GetKeyFromName(p.name.c_str());
+            if (e.key.keysym.sym == SDLK_UNKNOWN) return false;
+            break;
+        case T::PadDown:
+        case T::PadUp: {
+            e.type = p.type == T::PadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(p.name.c_str());
+            if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+            e.cbutton.button = Uint8(b);
+            break;
+        }
+        case T::PadStickX:
+            e.type = SDL_CONTROLLERAXISMOTION;
+            e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+            e.caxis.value = Sint16(std::clamp(p.value, -1.0f, 1.0f) * 32767.0f);
+            break;
+        case T::Quit:
+            e.type = SDL_QUIT;
+            break;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
 App::App(Engine& engine, const Options& options) : engine_(engine), options_(options) {
     if (options.noWindow) return;
     Window::Options wo;

@@ -21,8 +21,35 @@ class Engine;
 class Window;
 class GlRenderer;
 
+// A window-system event, described without SDL types, for tests and scripted runs to push into
+// the same queue the window system fills.
+struct PlatformEvent {
+    enum class Type {
+        MouseDown,
+        MouseUp,
+        MouseMove,  // left button; `position` in window points from the top left
+        FingerDown,
+        FingerMove,
+        FingerUp,  // `position` 0..1 from the top left; `finger` identifies it
+        KeyDown,
+        KeyUp,  // `name` as SDL names keys: "Space", "Escape", "AC Back", "A"
+        PadDown,
+        PadUp,      // `name` of a controller button: "a", "b", "start", "dpleft"
+        PadStickX,  // left stick, `value` -1..1
+        Quit,       // the window's close button
+    };
+    Type type;
+    glm::vec2 position{0.0f};
+    std::int64_t finger = 0;
+    std::string name;
+    float value = 0.0f;
+};
+
 class App {
   public:
+    // Queues an event as if the window system had sent it; false if it cannot be queued.
+    static bool Post(const PlatformEvent& event);
+
     struct Options {
         bool headless = false;
         bool fullscreen = false;

@@ -614,6 +614,11 @@ void GlRenderer::DrawBatches(Engine& engine, const glm::mat4& world, const glm::
     glActiveTexture(GL_TEXTURE0);
 }
 
+void GlRenderer::BuildFrame() {
+    Collect(Camera::main());
+    Sort();
+}
+
 void GlRenderer::Render(Engine& engine) {
     if (!ok_) return;
     const glm::ivec2 size = engine.screenSize();
@@ -651,6 +656,10 @@ void GlRenderer::Render(Engine& engine) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (frame_ % kSweepEveryFrames == 0) SweepTextures();
+}
+
+void GlRenderer::Finish() const {
+    if (ok_) glFinish();
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadFrame(int& width, int& height) const {

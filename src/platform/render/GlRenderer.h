@@ -34,12 +34,17 @@ class GlRenderer : public RenderBackend {
     bool ok() const { return ok_; }
 
     void Render(Engine& engine) override;
+    // The CPU half of Render: gathers, sorts and batches the frame's draw items without drawing
+    // (Render does this itself; benchmarks time it alone).
+    void BuildFrame();
     bool SaveScreenshot(const std::string& path) override;
     int drawCalls() const override { return drawCalls_; }
 
     // The last frame, RGBA bytes with row 0 at the top and alpha 255 everywhere.
     std::vector<std::uint8_t> ReadFrame(int& width, int& height) const;
     glm::ivec2 frameSize() const { return frameSize_; }
+    // Waits until the GPU has drawn everything submitted (benchmarks separate the two costs).
+    void Finish() const;
 
     // Figures of the last frame.
     struct Stats {

@@ -48,7 +48,6 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::Awake() {
     Drawable::Awake();
-    rng_ = seed ? seed : 1u;
     if (playOnAwake) playing_ = true;
 }
 
@@ -60,7 +59,7 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::Play() {
-    if (!playing_) rng_ = seed ? seed : 1u;
+    if (!playing_) seeded_ = false;
     playing_ = true;
     playTime_ = 0.0f;
     emitAccumulator_ = 0.0f;
@@ -74,6 +73,11 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
+    // The seed is taken at the first emission, so it may be set any time before.
+    if (!seeded_) {
+        rng_ = seed ? seed : 1u;
+        seeded_ = true;
+    }
     const glm::mat4& m = gameObject()->localToWorld();
     const glm::vec2 origin = glm::vec2(m[3]);
     glm::vec2 dir = glm::vec2(m * glm::vec4(direction, 0.0f, 0.0f));

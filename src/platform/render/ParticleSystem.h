@@ -42,9 +42,9 @@ class ParticleSystem : public Drawable {
     bool loop = true;                 // emits without end; otherwise for `duration` seconds
     float duration = 5.0f;
     bool playOnAwake = true;
-    bool prewarm = false;  // starts as if it had been playing for one lifetime already
-    std::uint32_t seed = 1;
-    SpritePtr sprite;  // null: a soft round dot
+    bool prewarm = false;    // starts as if it had been playing for one lifetime already
+    std::uint32_t seed = 1;  // taken when emission starts (first emission, or Play after a stop)
+    SpritePtr sprite;        // null: a soft round dot
 
     void Play();
     void Stop();   // stops emitting; live particles finish their lives
@@ -73,6 +73,7 @@ class ParticleSystem : public Drawable {
     float emitAccumulator_ = 0.0f;
     float playTime_ = 0.0f;
     bool playing_ = false;
+    bool seeded_ = false;
 };
 
 }  // namespace lantern

@@ -20,6 +20,8 @@ class Texture {
     static std::shared_ptr<Texture> Create(int width, int height) {
         return std::make_shared<Texture>(width, height);
     }
+    // A PNG (or any picture SDL_image reads) from a file; null if it cannot be read.
+    static std::shared_ptr<Texture> LoadFile(const std::string& path);
 
     int width() const { return width_; }
     int height() const { return height_; }
