@@ -10,6 +10,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/res/Resources.h"
+#include "platform/res/SceneFile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenManager.h"
@@ -33,6 +34,7 @@ Engine::Engine(const Options& options) : options_(options) {
     pointer_ = std::make_unique<PointerEvents>();
     renderer_ = std::make_unique<NullRenderBackend>();
     scenes_ = std::make_unique<SceneManager>();
+    SceneFile::Install(*this);  // scene files and the build list from assets/Scenes/
 }
 
 Engine::~Engine() {
@@ -51,14 +53,20 @@ Engine::~Engine() {
     if (gEngine == this) gEngine = nullptr;
 }
 
-Engine& Engine::Get() { return *gEngine; }
-Engine* Engine::Current() { return gEngine; }
+Engine& Engine::Get() {
+    return *gEngine;
+}
+Engine* Engine::Current() {
+    return gEngine;
+}
 
 void Engine::SetRenderer(std::unique_ptr<RenderBackend> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderBackend>();
 }
 
-void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
+void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+}
 
 void Engine::Step(float realDelta) {
     realDelta = std::clamp(realDelta, 0.0f, kMaxFrameDelta);
@@ -168,7 +176,8 @@ void Engine::WakeTree(GameObject* root) {
         GameObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
     for (GameObject* o : order) {
         if (!o->activeInHierarchy() || o->destroyed_) continue;
@@ -186,7 +195,9 @@ void Engine::Unregister(Component* c) {
     c->engineSlot_ = -1;
 }
 
-void Engine::DestroyLater(GameObject* object) { doomedObjects_.push_back(object->weak_from_this()); }
+void Engine::DestroyLater(GameObject* object) {
+    doomedObjects_.push_back(object->weak_from_this());
+}
 
 void Engine::DestroyLater(Component* component) {
     doomedComponents_.push_back(component->weak_from_this());

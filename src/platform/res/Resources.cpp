@@ -1,11 +1,15 @@
-// Plain file access under the assets root.
+// Plain file access under the assets root, and the cache of parsed JSON files.
 #include "platform/res/Resources.h"
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace lantern {
+
+Resources::Resources(std::string root) : root_(std::move(root)) {}
+Resources::~Resources() = default;
 
 bool Resources::Exists(const std::string& relative) const {
     std::error_code ec;
@@ -20,5 +24,28 @@ std::optional<std::string> Resources::ReadText(const std::string& relative) cons
     if (in.bad()) return std::nullopt;
     return text.str();
 }
+
+std::shared_ptr<const nlohmann::json> Resources::ReadJson(const std::string& relative, std::string* error) {
+    if (auto it = json_.find(relative); it != json_.end()) return it->second;
+    if (!Exists(relative)) {
+        if (error) *error = "missing";
+        return nullptr;
+    }
+    auto text = ReadText(relative);
+    if (!text) {
+        if (error) *error = "unreadable";
+        return nullptr;
+    }
+    try {
+        auto parsed = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
+        json_[relative] = parsed;
+        return parsed;
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+}
+
+void Resources::ClearCache() { json_.clear(); }
 
 }  // namespace lantern
