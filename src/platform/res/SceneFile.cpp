@@ -15,6 +15,8 @@ using nlohmann::json;
 
 void SceneFile::Install(Engine& engine) {
     engine.scenes().SetFileLoader([](Scene& scene, const std::string& name) { return Load(scene, name); });
+    Resources* resources = &engine.resources();
+    engine.scenes().SetFileExists([resources](const std::string& name) { return Exists(*resources, name); });
     engine.scenes().SetBuildList(ReadBuildList(engine.resources()));
 }
 

@@ -24,14 +24,19 @@ bool Component::isActiveAndEnabled() const {
 
 CoroutineId Component::StartCoroutine(Task task) {
     if (!owner_ || !owner_->activeInHierarchy() || destroyed_) {
-        Log::Line("StartCoroutine refused: ", owner_ ? owner_->name() : std::string("?"), " is inactive");
+        Log::Line("StartCoroutine refused: ", owner_ ? owner_->name() : std::string("?"),
+                  " is inactive");
         return 0;
     }
     return Engine::Get().coroutines().Start(this, std::move(task));
 }
 
-void Component::StopCoroutine(CoroutineId id) { Engine::Get().coroutines().Stop(id); }
+void Component::StopCoroutine(CoroutineId id) {
+    Engine::Get().coroutines().Stop(id);
+}
 
-void Component::StopAllCoroutines() { Engine::Get().coroutines().StopAll(this); }
+void Component::StopAllCoroutines() {
+    Engine::Get().coroutines().StopAll(this);
+}
 
 }  // namespace lantern

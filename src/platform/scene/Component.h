@@ -1,5 +1,5 @@
-// Base of every behaviour attached to a GameObject: the lifecycle hooks the engine calls in its fixed
-// frame order, and the resumable sequences the component owns.
+// Base of every behaviour attached to a GameObject: the lifecycle hooks the engine calls in its
+// fixed frame order, and the resumable sequences the component owns.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,7 @@ class GameObject;
 class Collider2D;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     virtual ~Component() = default;
 
     GameObject* gameObject() const { return owner_; }
@@ -45,7 +45,7 @@ public:
     // The class name the component registered under (empty for unregistered classes).
     const std::string& typeName() const { return typeName_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class ComponentRegistry;

@@ -7,6 +7,7 @@
 #include "platform/app/Engine.h"
 #include "platform/co/Scheduler.h"
 #include "platform/core/Log.h"
+#include "platform/res/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 
 namespace lantern {
@@ -50,6 +51,7 @@ void GameObject::MarkDestroyPending() {
 void GameObject::Attach(std::shared_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    if (c->typeName_.empty()) ComponentRegistry::Stamp(*c);
     components_.push_back(std::move(component));
     Engine& engine = Engine::Get();
     if (!engine.awakeHeld() && activeInHierarchy_) engine.Enable(c);
@@ -157,15 +159,20 @@ void GameObject::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::Find(const std::string& path) const {
     const GameObject* node = this;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) {
             const GameObject* next = nullptr;
             for (const auto& child : node->children_)
@@ -201,8 +208,8 @@ void GameObject::MarkWorldDirty() {
 
 const glm::mat4& GameObject::localToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         worldDirty_ = false;
     }
@@ -224,7 +231,8 @@ void GameObject::SetLocalScale(glm::vec3 s) {
 
 namespace {
 float EulerZOf(glm::quat q) {
-    float deg = glm::degrees(std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)));
+    float deg = glm::degrees(
+        std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)));
     return deg < 0.0f ? deg + 360.0f : deg;
 }
 glm::quat FromEulerZ(float degrees) {
@@ -232,10 +240,16 @@ glm::quat FromEulerZ(float degrees) {
 }
 }  // namespace
 
-float GameObject::localEulerZ() const { return EulerZOf(localRotation_); }
-void GameObject::SetLocalEulerZ(float degrees) { SetLocalRotation(FromEulerZ(degrees)); }
+float GameObject::localEulerZ() const {
+    return EulerZOf(localRotation_);
+}
+void GameObject::SetLocalEulerZ(float degrees) {
+    SetLocalRotation(FromEulerZ(degrees));
+}
 
-glm::vec3 GameObject::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 GameObject::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 void GameObject::SetPosition(glm::vec3 p) {
     if (parent_)
@@ -252,8 +266,12 @@ void GameObject::SetRotation(glm::quat q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-float GameObject::eulerZ() const { return EulerZOf(rotation()); }
-void GameObject::SetEulerZ(float degrees) { SetRotation(FromEulerZ(degrees)); }
+float GameObject::eulerZ() const {
+    return EulerZOf(rotation());
+}
+void GameObject::SetEulerZ(float degrees) {
+    SetRotation(FromEulerZ(degrees));
+}
 
 glm::vec3 GameObject::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;

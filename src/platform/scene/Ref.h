@@ -1,5 +1,5 @@
-// Weak references to engine objects: they read empty once the object has been destroyed, so a field,
-// a coroutine capture or a tween target can never reach a dead object.
+// Weak references to engine objects: they read empty once the object has been destroyed, so a
+// field, a coroutine capture or a tween target can never reach a dead object.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,7 @@ namespace lantern {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& p) : ptr_(p) {}
@@ -34,7 +34,7 @@ public:
     std::weak_ptr<T> weak() const { return ptr_; }
     void Reset() { ptr_.reset(); }
 
-private:
+  private:
     std::weak_ptr<T> ptr_;
 };
 

@@ -87,9 +87,10 @@ bool SceneManager::Build(Scene& scene, const std::string& name) {
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
+    // The old scene stays unless the new one can be built.
     bool known = std::any_of(builders_.begin(), builders_.end(),
                              [&](const auto& b) { return b.first == name; }) ||
-                 fileLoader_;
+                 (fileExists_ && fileExists_(name));
     if (!known) {
         Log::Line("scene not found: ", name);
         return false;

@@ -13,7 +13,7 @@ namespace lantern {
 class GameObject;
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
@@ -21,7 +21,7 @@ public:
     // Finds a root by name, or a descendant by a path "Root/Child/...".
     GameObject* Find(const std::string& path) const;
 
-private:
+  private:
     friend class SceneManager;
     friend class GameObject;
     friend class Engine;
@@ -39,7 +39,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     // Fills a freshly created scene with its objects.
     using Builder = std::function<void(Scene& scene)>;
 
@@ -55,6 +55,9 @@ public:
     void SetFileLoader(std::function<bool(Scene&, const std::string&)> loader) {
         fileLoader_ = std::move(loader);
     }
+    // Tells whether the file loader has a scene of that name, so a load of an unknown scene keeps
+    // the current one.
+    void SetFileExists(std::function<bool(const std::string&)> exists) { fileExists_ = std::move(exists); }
 
     Scene& active() { return *active_; }
     Scene& persistent() { return *persistent_; }
@@ -71,7 +74,7 @@ public:
     void EndOfFrame();
     std::string NameOf(int buildIndex) const;
 
-private:
+  private:
     struct Pending {
         std::string name;
         std::shared_ptr<AsyncOperation> op;
@@ -82,6 +85,7 @@ private:
     std::vector<std::string> buildList_;
     std::vector<std::pair<std::string, Builder>> builders_;
     std::function<bool(Scene&, const std::string&)> fileLoader_;
+    std::function<bool(const std::string&)> fileExists_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Pending> pending_;

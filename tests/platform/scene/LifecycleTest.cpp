@@ -196,5 +196,13 @@ TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercent) {
     EXPECT_EQ(engine->scenes().active().name(), "Other");
 }
 
+TEST_F(LifecycleTest, LoadingAnUnknownSceneKeepsTheCurrentOne) {
+    GameObject::Create("stay");
+    EXPECT_FALSE(engine->scenes().LoadSceneNow("NoSuchScene"));
+    EXPECT_TRUE(log.Contains("scene not found: NoSuchScene"));
+    EXPECT_EQ(engine->scenes().active().name(), "Test");
+    EXPECT_NE(engine->scenes().active().Find("stay"), nullptr);
+}
+
 }  // namespace
 }  // namespace lantern::test
