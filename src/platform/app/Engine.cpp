@@ -2,6 +2,7 @@
 #include "platform/app/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/co/Scheduler.h"
@@ -92,7 +93,9 @@ void Engine::Step(float realDelta) {
 }
 
 void Engine::StepSeconds(float seconds, float frameDelta) {
-    for (float t = 0.0f; t < seconds - 1e-6f; t += frameDelta) Step(frameDelta);
+    // Whole frames, counted rather than summed, so rounding never adds a frame.
+    const long frames = std::lround(seconds / frameDelta);
+    for (long i = 0; i < frames; ++i) Step(frameDelta);
 }
 
 void Engine::RunFixedSteps() {
