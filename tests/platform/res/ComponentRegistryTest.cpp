@@ -149,10 +149,8 @@ TEST_F(ComponentRegistryTest, RegisteredClassesAreCreatedByNameWithTheirTypeName
     EXPECT_EQ(ComponentRegistry::Find<AllFields>()->name, "AllFields");
     auto names = ComponentRegistry::Names();
     EXPECT_NE(std::find(names.begin(), names.end(), "Probe"), names.end());
-    // Code-made components get their name when stamped.
+    // Components made by code get their registered name as they are attached.
     auto* made = holder->AddComponent<Probe>();
-    EXPECT_EQ(made->typeName(), "");
-    ComponentRegistry::Stamp(*made);
     EXPECT_EQ(made->typeName(), "Probe");
 }
 
