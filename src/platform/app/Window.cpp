@@ -33,6 +33,14 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // The GL library stays loaded for the rest of the process, whatever windows come and go:
+    // reloading the driver for each window is slow, and an unloaded driver leaves its allocations
+    // looking like leaks.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded) {
+        error = std::string("OpenGL library: ") + SDL_GetError();
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -78,7 +86,8 @@ Window::~Window() {
     if (gWindow == this) gWindow = nullptr;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    if (window_ || context_) SDL_QuitSubSystem(kSubsystems);
+    // SDL video stays initialised for the rest of the process: shutting it down unloads the GL
+    // driver, whose leftovers would then read as leaks.
 }
 
 glm::ivec2 Window::drawableSize() const {

@@ -2,6 +2,9 @@
 #include "platform/render/Light2D.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/res/ComponentRegistry.h"
 
 namespace lantern {
 
@@ -23,3 +26,21 @@ void Light2D::OnDestroy() {
 }
 
 }  // namespace lantern
+
+// In templates: "lightType" is "Global" or "Point" (or 0 / 1).
+LANTERN_COMPONENT_BIND(lantern::Light2D, [](lantern::FieldBinder<lantern::Light2D>& b) {
+    using lantern::Light2D;
+    b.Custom("lightType", [](Light2D& l, const nlohmann::json& j, lantern::BindContext& ctx) {
+        if (j == "Global" || j == 0)
+            l.lightType = Light2D::Type::Global;
+        else if (j == "Point" || j == 1)
+            l.lightType = Light2D::Type::Point;
+        else
+            ctx.Fault("lightType must be \"Global\" or \"Point\"");
+    });
+    b.Field("color", &Light2D::color);
+    b.Field("intensity", &Light2D::intensity);
+    b.Field("pointLightInnerRadius", &Light2D::pointLightInnerRadius);
+    b.Field("pointLightOuterRadius", &Light2D::pointLightOuterRadius);
+    b.Field("falloffIntensity", &Light2D::falloffIntensity);
+});

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
 namespace lantern {
@@ -97,3 +98,23 @@ void LineRenderer::Submit(DrawList& list, const Camera&) {
 }
 
 }  // namespace lantern
+
+LANTERN_COMPONENT_BIND(lantern::LineRenderer, [](lantern::FieldBinder<lantern::LineRenderer>& b) {
+    using lantern::LineRenderer;
+    b.Property<std::vector<glm::vec3>>("positions", [](LineRenderer& l, std::vector<glm::vec3> p) {
+        l.SetPositions(std::move(p));
+    });
+    b.Field("startWidth", &LineRenderer::startWidth);
+    b.Field("endWidth", &LineRenderer::endWidth);
+    b.Property<float>("width", [](LineRenderer& l, float w) { l.SetWidth(w); });
+    b.Field("startColor", &LineRenderer::startColor);
+    b.Field("endColor", &LineRenderer::endColor);
+    b.Property<lantern::Color>("color", [](LineRenderer& l, lantern::Color c) { l.SetColor(c); });
+    b.Field("useWorldSpace", &LineRenderer::useWorldSpace);
+    b.Field("loop", &LineRenderer::loop);
+    b.Field("sortingLayerName", &LineRenderer::sortingLayerName);
+    b.Field("sortingOrder", &LineRenderer::sortingOrder);
+    b.Property<lantern::MaterialPtr>("material", [](LineRenderer& l, lantern::MaterialPtr m) {
+        l.SetSharedMaterial(std::move(m));
+    });
+});

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/app/Engine.h"
+#include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
 namespace lantern {
@@ -155,3 +156,32 @@ void ParticleSystem::Submit(DrawList& list, const Camera&) {
 }
 
 }  // namespace lantern
+
+LANTERN_COMPONENT_BIND(lantern::ParticleSystem,
+                       [](lantern::FieldBinder<lantern::ParticleSystem>& b) {
+                           using lantern::ParticleSystem;
+                           b.Field("startColor", &ParticleSystem::startColor);
+                           b.Field("startLifetime", &ParticleSystem::startLifetime);
+                           b.Field("startSpeed", &ParticleSystem::startSpeed);
+                           b.Field("startSize", &ParticleSystem::startSize);
+                           b.Field("emissionRate", &ParticleSystem::emissionRate);
+                           b.Field("maxParticles", &ParticleSystem::maxParticles);
+                           b.Field("emissionArea", &ParticleSystem::emissionArea);
+                           b.Field("direction", &ParticleSystem::direction);
+                           b.Field("spreadAngle", &ParticleSystem::spreadAngle);
+                           b.Field("gravityModifier", &ParticleSystem::gravityModifier);
+                           b.Field("lifetimeVariation", &ParticleSystem::lifetimeVariation);
+                           b.Field("fadeOut", &ParticleSystem::fadeOut);
+                           b.Field("loop", &ParticleSystem::loop);
+                           b.Field("duration", &ParticleSystem::duration);
+                           b.Field("playOnAwake", &ParticleSystem::playOnAwake);
+                           b.Field("prewarm", &ParticleSystem::prewarm);
+                           b.Field("seed", &ParticleSystem::seed);
+                           b.Field("sprite", &ParticleSystem::sprite);
+                           b.Field("sortingLayerName", &ParticleSystem::sortingLayerName);
+                           b.Field("sortingOrder", &ParticleSystem::sortingOrder);
+                           b.Property<lantern::MaterialPtr>(
+                               "material", [](ParticleSystem& p, lantern::MaterialPtr m) {
+                                   p.SetSharedMaterial(std::move(m));
+                               });
+                       });
