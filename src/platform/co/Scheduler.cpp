@@ -64,14 +64,17 @@ void Scheduler::Run(Entry& entry, std::coroutine_handle<> handle) {
     entry.kind = WaitKind::None;
     ++resumeDepth_;
     handle.resume();
-    --resumeDepth_;
     running_.pop_back();
     gCurrent = previous;
     if (entry.root.done()) entry.finished = true;
     if (entry.finished || entry.stopped) {
-        entry.root = Task();
+        // Destroyed before this run stops counting: the frame's destructors may start sequences,
+        // and a compaction then must not free `entry` under our feet.
+        Task doomed = std::move(entry.root);
         entry.finished = true;
+        doomed = Task();
     }
+    --resumeDepth_;
     if (resumeDepth_ == 0) Compact();
 }
 
@@ -87,35 +90,43 @@ void Scheduler::Suspend(std::coroutine_handle<> leaf, WaitKind kind, double targ
     entry.epoch = epoch_;
 }
 
-void Scheduler::Stop(CoroutineId id) {
-    for (auto& e : entries_) {
-        if (e->id != id || e->finished) continue;
-        e->stopped = true;
-        if (std::find(running_.begin(), running_.end(), e.get()) == running_.end()) {
-            e->root = Task();
-            e->finished = true;
-        }
-    }
+// Stopping marks first and destroys the coroutine frames afterwards, outside any walk over
+// `entries_`: a frame's destructors may start or stop sequences, which changes the list.
+void Scheduler::MarkStopped(Entry& e, std::vector<Task>& doomed) {
+    e.stopped = true;
+    // A sequence in the middle of running is ended by Run once it reaches its next wait.
+    if (std::find(running_.begin(), running_.end(), &e) != running_.end()) return;
+    doomed.push_back(std::move(e.root));
+    e.root = Task();
+    e.finished = true;
+}
+
+void Scheduler::DestroyStopped(std::vector<Task>& doomed) {
+    ++resumeDepth_;  // no compaction while frames are destroyed
+    doomed.clear();
+    --resumeDepth_;
     if (resumeDepth_ == 0) Compact();
+}
+
+void Scheduler::Stop(CoroutineId id) {
+    std::vector<Task> doomed;
+    for (auto& e : entries_)
+        if (e->id == id && !e->finished && !e->stopped) MarkStopped(*e, doomed);
+    DestroyStopped(doomed);
 }
 
 void Scheduler::StopAll(const Component* owner) {
-    for (auto& e : entries_) {
-        if (e->finished || !e->hasOwner || e->ownerRaw != owner) continue;
-        Stop(e->id);
-    }
+    std::vector<Task> doomed;
+    for (auto& e : entries_)
+        if (!e->finished && !e->stopped && e->hasOwner && e->ownerRaw == owner) MarkStopped(*e, doomed);
+    DestroyStopped(doomed);
 }
 
 void Scheduler::StopEverything() {
-    for (auto& e : entries_) {
-        if (e->finished) continue;
-        e->stopped = true;
-        if (std::find(running_.begin(), running_.end(), e.get()) == running_.end()) {
-            e->root = Task();
-            e->finished = true;
-        }
-    }
-    if (resumeDepth_ == 0) Compact();
+    std::vector<Task> doomed;
+    for (auto& e : entries_)
+        if (!e->finished && !e->stopped) MarkStopped(*e, doomed);
+    DestroyStopped(doomed);
 }
 
 bool Scheduler::IsRunning(CoroutineId id) const {

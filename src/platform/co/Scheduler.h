@@ -47,6 +47,8 @@ private:
     void Run(Entry& entry, std::coroutine_handle<> handle);
     void Resume(bool (*ready)(const Scheduler&, const Entry&));
     void Compact();
+    void MarkStopped(Entry& entry, std::vector<Task>& doomed);
+    void DestroyStopped(std::vector<Task>& doomed);
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
