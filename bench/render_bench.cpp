@@ -3,6 +3,7 @@
 // draw calls too. Rasterising (Mesa's own threads) is waited for outside the timed part.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -23,7 +24,7 @@ namespace {
 
 // 300 small textured quads from one 512 x 512 glyph page, in screen pixels like UI text.
 class GlyphQuads : public Drawable {
-  public:
+public:
     std::shared_ptr<Texture> page = Texture::Create(512, 512);
     void Submit(DrawList& list, const Camera&) override {
         DrawItem item;
@@ -49,6 +50,8 @@ struct Scene300 {
 
     bool Build() {
         Log::SetStderr(false);
+        // Rasterising runs on Mesa's own threads, so the timed thread only builds and submits.
+        setenv("LP_NUM_THREADS", "4", 0);
         Window::Options wo;
         wo.headless = true;
         std::string error;

@@ -25,6 +25,9 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
         // rasteriser, unless the caller chose otherwise.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (!std::getenv("LIBGL_ALWAYS_SOFTWARE")) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        // Rasterise on the calling thread: headless frames are small and few, and a pool of
+        // rasteriser threads torn down at exit trips the leak checker of sanitizer builds.
+        if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "0", 0);
     }
     // Touches are read as touches; SDL must not also turn them into mouse events (or back).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
