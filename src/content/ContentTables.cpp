@@ -1,0 +1,299 @@
+// Record readers of the nine content tables, key by key in each table's reading order. A value of
+// "" leaves its field at the default; the required keys fail on "".
+#include "content/ContentTables.h"
+
+#include "content/TableForms.h"
+#include "platform/core/Log.h"
+
+namespace lantern::tables {
+
+using nlohmann::ordered_json;
+using namespace forms;
+
+namespace {
+
+// The text of `key` in `record`; a missing key is a fault.
+std::string Text(const ordered_json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end()) throw ContentError(std::string("missing key \"") + key + "\"");
+    return ValueText(*it);
+}
+
+// Readers of one key into one field; "" leaves the field as it is.
+void Int(const ordered_json& r, const char* key, int& field) {
+    std::string t = Text(r, key);
+    if (!t.empty()) field = ParseInt(t);
+}
+void RequiredInt(const ordered_json& r, const char* key, int& field) {
+    field = ParseInt(Text(r, key));
+}
+void Number(const ordered_json& r, const char* key, float& field) {
+    std::string t = Text(r, key);
+    if (!t.empty()) field = ParseNumber(t);
+}
+void Flag(const ordered_json& r, const char* key, bool& field) {
+    std::string t = Text(r, key);
+    if (!t.empty()) field = ParseFlag(t);
+}
+void PlainText(const ordered_json& r, const char* key, std::string& field) {
+    field = Text(r, key);
+}
+void IntList(const ordered_json& r, const char* key, std::vector<int>& field) {
+    field.clear();
+    std::string t = Text(r, key);
+    if (!t.empty()) ReadIntList(t, field);
+}
+void NumberList(const ordered_json& r, const char* key, std::vector<float>& field) {
+    field.clear();
+    std::string t = Text(r, key);
+    if (!t.empty()) ReadNumberList(t, field);
+}
+void SwitchPairs(const ordered_json& r, const char* key, OrderedMap<int, bool>& field) {
+    field.Clear();
+    std::string t = Text(r, key);
+    if (!t.empty()) ReadSwitchPairs(t, field);
+}
+void OneSwitchPair(const ordered_json& r, const char* key, OrderedMap<int, bool>& field) {
+    field.Clear();
+    std::string t = Text(r, key);
+    if (t.empty()) return;
+    auto [number, on] = ParseSwitchPair(t);
+    field.Add(number, on);
+}
+void MapTarget(const ordered_json& r, const char* key, OrderedMap<int, glm::vec2>& field) {
+    field.Clear();
+    std::string t = Text(r, key);
+    if (t.empty()) return;
+    auto [number, pos] = ParseMapTarget(t);
+    field.Add(number, pos);
+}
+// "x,switch,switch,..." -> one entry x -> switch list.
+void Limit(const ordered_json& r, const char* key, OrderedMap<float, SwitchList>& field) {
+    field.Clear();
+    std::string t = Text(r, key);
+    if (t.empty()) return;
+    auto pieces = Split(t, ',');
+    float x = ParseNumber(pieces[0]);
+    SwitchList switches;
+    for (std::size_t i = 1; i < pieces.size(); ++i) switches.push_back(ParseInt(pieces[i]));
+    field.Add(x, std::move(switches));
+}
+
+}  // namespace
+
+std::string ValueText(const ordered_json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_null()) return {};
+    if (value.is_number()) return value.dump();
+    throw ContentError("value is not text: " + value.dump());
+}
+
+int ParseRecordIndex(const std::string& memberName) {
+    return ParseInt(memberName);
+}
+
+void LogRecordFault(const ContentTable& table, int index) {
+    Log::Line(table.errorMessage, index);
+}
+
+std::optional<ordered_json> ParseTable(const std::optional<std::string>& text, std::string& error) {
+    if (!text) {
+        error = "the table text is missing";
+        return std::nullopt;
+    }
+    ordered_json document;
+    try {
+        document = ordered_json::parse(*text);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        error = std::string("the table is a JSON ") + document.type_name() +
+                ", not an object of objects";
+        return std::nullopt;
+    }
+    for (auto it = document.begin(); it != document.end(); ++it)
+        if (!it.value().is_object()) {
+            error = "member \"" + it.key() + "\" is a JSON " + it.value().type_name() +
+                    ", not an object";
+            return std::nullopt;
+        }
+    return document;
+}
+
+void ReadRecord(const ordered_json& r, MapData& m) {
+    RequiredInt(r, "mapImageIndex", m.mapImageIndex);
+    Int(r, "leftMap", m.leftMap);
+    Int(r, "rightMap", m.rightMap);
+    SwitchPairs(r, "switch", m.requireSwitch);
+    IntList(r, "normalEvent", m.normalEvent);
+    IntList(r, "autoEvent", m.autoEvent);
+    {
+        m.touchAutoEvent.clear();
+        std::string t = Text(r, "touchAutoEvent");
+        if (!t.empty())
+            for (std::string_view entry : Split(t, '|')) {
+                std::vector<float> inner;
+                ReadNumberList(entry, inner);
+                m.touchAutoEvent.push_back(std::move(inner));
+            }
+    }
+    {
+        m.playerPos.clear();
+        std::string t = Text(r, "playerPos");
+        if (t.empty())
+            m.playerPos = {glm::vec2(0.0f), glm::vec2(0.0f)};
+        else
+            for (std::string_view entry : Split(t, '|'))
+                m.playerPos.push_back(ParsePosition(entry));
+    }
+    {
+        std::string t = Text(r, "playerScale");
+        float s = t.empty() ? 1.0f : ParseNumber(t);
+        m.playerScale = {s, s};
+    }
+    Limit(r, "mapLeftLimit", m.mapLeftLimit);
+    Limit(r, "mapRightLimit", m.mapRightLimit);
+    PlainText(r, "mapLightColor", m.mapLightColor);
+    PlainText(r, "playerLightColor", m.playerLightColor);
+    Number(r, "playerLightOuterRadius", m.playerLightOuterRadius);
+    Flag(r, "hasFog", m.hasFog);
+}
+
+void ReadRecord(const ordered_json& r, MapEventData& e) {
+    RequiredInt(r, "imageIndex", e.imageIndex);
+    e.pos = ParsePosition(Text(r, "pos"));
+    RequiredInt(r, "btnIconIndex", e.btnIconIndex);
+    Int(r, "dialogGroup", e.dialogGroupIndex);
+    Int(r, "triggerDialogGroup", e.triggerDialogGroupIndex);
+    Flag(r, "useItem", e.useItem);
+    MapTarget(r, "switchMap", e.switchMap);
+    Int(r, "showPanel", e.showPanelIndex);
+    Int(r, "getItem", e.getItemIndex);
+    Int(r, "lostItem", e.lostItemIndex);
+    IntList(r, "requireSwitch", e.requireSwitch);
+    SwitchPairs(r, "changeSwitch", e.changeSwitch);
+    Flag(r, "fadeIn", e.isFadeIn);
+    Flag(r, "fadeOut", e.isFadeOut);
+    Flag(r, "stopBGM", e.isStopBGM);
+    PlainText(r, "playBGM", e.playBGM);
+    NumberList(r, "startLightTwinkle", e.startLightTwinkle);
+    NumberList(r, "lightRadiusGradient", e.lightRadiusGradient);
+    NumberList(r, "lightIntensityGradient", e.lightIntensityGradient);
+    {
+        e.lightState.clear();
+        std::string t = Text(r, "lightType");
+        if (!t.empty()) {
+            auto pieces = Split(t, ',');
+            if (pieces.size() < 3)
+                throw ContentError("lightType needs a type, an intensity and a colour");
+            LightData light;
+            light.type = ParseInt(pieces[0]);
+            light.intensity = ParseNumber(pieces[1]);
+            light.color = std::string(pieces[2]);
+            e.lightState.push_back(std::move(light));
+        }
+    }
+    Int(r, "anim", e.animIndex);
+    Flag(r, "scenery", e.isScenery);
+    Int(r, "miniGame", e.miniGameIndex);
+}
+
+void ReadRecord(const ordered_json& r, AutoEventData& a) {
+    Flag(r, "isEmpty", a.isEmpty);
+    {
+        a.playerWalk.Clear();
+        std::string t = Text(r, "playerWalk");
+        if (!t.empty()) {
+            auto pieces = Split(t, ',');
+            if (pieces.size() < 2) throw ContentError("playerWalk needs x and seconds");
+            float x = ParseNumber(pieces[0]);
+            float seconds = ParseNumber(pieces[1]);
+            a.playerWalk.Add(x, seconds);
+        }
+    }
+    Int(r, "dialogGroup", a.dialogGroupIndex);
+    NumberList(r, "cameraMove", a.cameraMove);
+    Int(r, "getItem", a.getItemIndex);
+    Int(r, "lostItem", a.lostItemIndex);
+    Number(r, "waitTime", a.waitTime);
+    IntList(r, "requireSwitch", a.requireSwitch);
+    SwitchPairs(r, "changeSwitch", a.changeSwitch);
+    NumberList(r, "mapEventMove", a.mapEventMove);
+    MapTarget(r, "switchMap", a.switchMap);
+    PlainText(r, "mapLightColor", a.mapLightColor);
+    PlainText(r, "playerLightColor", a.playerLightColor);
+    MapTarget(r, "enemyState", a.enemyState);
+    Flag(r, "stopBGM", a.isStopBGM);
+    PlainText(r, "playBGM", a.playBGM);
+    Int(r, "miniGame", a.miniGameIndex);
+}
+
+void ReadRecord(const ordered_json& r, DialogData& d) {
+    PlainText(r, "name", d.name);
+    PlainText(r, "text", d.text);
+    PlainText(r, "npcImg", d.spriteName);
+    PlainText(r, "audio", d.audio);
+}
+
+void ReadRecord(const ordered_json& r, DialogGroup& g) {
+    IntList(r, "dialogGroup", g.dialogList);
+    {
+        g.dialogOptionsList.clear();
+        std::string t = Text(r, "options");
+        if (!t.empty())
+            for (std::string_view choice : Split(t, '|')) {
+                auto pieces = Split(choice, ',');
+                DialogOptionData option;
+                option.optionName = std::string(pieces[0]);
+                if (pieces.size() > 1 && !pieces[1].empty()) option.nextIndex = ParseInt(pieces[1]);
+                if (pieces.size() > 2 && (pieces.size() - 2) % 2 != 0)
+                    throw ContentError("a choice's switch pair lacks its state");
+                for (std::size_t i = 2; i + 1 < pieces.size(); i += 2) {
+                    int number = ParseInt(pieces[i]);
+                    bool on = ParseInt(pieces[i + 1]) == 0;
+                    if (!option.changeSwitch.Add(number, on))
+                        throw ContentError("switch listed twice");
+                }
+                g.dialogOptionsList.push_back(std::move(option));
+            }
+    }
+    OneSwitchPair(r, "closeOption1", g.closeOption1);
+    OneSwitchPair(r, "closeOption2", g.closeOption2);
+    OneSwitchPair(r, "closeOption3", g.closeOption3);
+    IntList(r, "autoEvent", g.autoEvent);
+    {
+        std::string t = Text(r, "pos");
+        if (!t.empty()) g.pos = ParsePosition(t);
+    }
+    PlainText(r, "audio", g.audio);
+    Flag(r, "isEnforce", g.isEnforce);
+}
+
+void ReadRecord(const ordered_json& r, ItemData& i) {
+    PlainText(r, "name", i.itemName);
+    PlainText(r, "description", i.itemDescription);
+    PlainText(r, "tips", i.itemTips);
+    IntList(r, "targetIndex", i.targetIndexList);
+}
+
+void ReadRecord(const ordered_json& r, PageData& p) {
+    RequiredInt(r, "imageIndex", p.imageIndex);
+    IntList(r, "autoEvent", p.autoEvent);
+    IntList(r, "normalEvent", p.normalEvent);
+    IntList(r, "exitAutoEvent", p.exitAutoEvent);
+}
+
+void ReadRecord(const ordered_json& r, TipsData& t) {
+    RequiredInt(r, "tipsImageIndex", t.tipsImageIndex);
+    SwitchPairs(r, "switch", t.switchDic);
+}
+
+void ReadRecord(const ordered_json& r, MiniGameTipsData& t) {
+    RequiredInt(r, "miniGameIndex", t.miniGameIndex);
+    RequiredInt(r, "tipsImageIndex", t.tipsImageIndex);
+    SwitchPairs(r, "switch", t.switchDic);
+}
+
+}  // namespace lantern::tables

@@ -1,0 +1,369 @@
+// Reading records from table text: each key's form, the "" defaults, and faulty
+// records logged with their table's message and kept with the fields read before the fault.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/ContentTables.h"
+#include "platform/core/Log.h"
+
+namespace lantern::test {
+namespace {
+
+using nlohmann::ordered_json;
+
+const std::vector<std::string> kMapKeys = {"mapImageIndex",
+                                           "leftMap",
+                                           "rightMap",
+                                           "switch",
+                                           "normalEvent",
+                                           "autoEvent",
+                                           "touchAutoEvent",
+                                           "playerPos",
+                                           "playerScale",
+                                           "mapLeftLimit",
+                                           "mapRightLimit",
+                                           "mapLightColor",
+                                           "playerLightColor",
+                                           "playerLightOuterRadius",
+                                           "hasFog"};
+const std::vector<std::string> kMapEventKeys = {"imageIndex",
+                                                "pos",
+                                                "btnIconIndex",
+                                                "dialogGroup",
+                                                "triggerDialogGroup",
+                                                "useItem",
+                                                "switchMap",
+                                                "showPanel",
+                                                "getItem",
+                                                "lostItem",
+                                                "requireSwitch",
+                                                "changeSwitch",
+                                                "fadeIn",
+                                                "fadeOut",
+                                                "stopBGM",
+                                                "playBGM",
+                                                "startLightTwinkle",
+                                                "lightRadiusGradient",
+                                                "lightIntensityGradient",
+                                                "lightType",
+                                                "anim",
+                                                "scenery",
+                                                "miniGame"};
+const std::vector<std::string> kAutoEventKeys = {
+    "isEmpty",   "playerWalk",    "dialogGroup",      "cameraMove",   "getItem",
+    "lostItem",  "waitTime",      "requireSwitch",    "changeSwitch", "mapEventMove",
+    "switchMap", "mapLightColor", "playerLightColor", "enemyState",   "stopBGM",
+    "playBGM",   "miniGame"};
+const std::vector<std::string> kDialogGroupKeys = {"dialogGroup",  "options",      "closeOption1",
+                                                   "closeOption2", "closeOption3", "autoEvent",
+                                                   "pos",          "audio",        "isEnforce"};
+
+// One record with every key "" except the required ones (given plain values) and the overrides;
+// `drop` names a key to leave out.
+ordered_json Record(const std::vector<std::string>& keys,
+                    const std::map<std::string, ordered_json>& values,
+                    const std::string& drop = "") {
+    ordered_json record = ordered_json::object();
+    for (const auto& key : keys) {
+        if (key == drop) continue;
+        auto it = values.find(key);
+        record[key] = it != values.end() ? it->second : ordered_json("");
+    }
+    return record;
+}
+
+// Reads a one-record table {index: record}.
+template <class R>
+std::vector<R> ReadOne(const ContentTable& table, const ordered_json& record,
+                       const std::string& index = "1") {
+    ordered_json document = ordered_json::object();
+    document[index] = record;
+    std::vector<R> list;
+    tables::ReadRecords(document, table, list);
+    return list;
+}
+
+class RecordReading : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetStderr(false); }
+    void TearDown() override { Log::SetStderr(true); }
+    LogCapture log;
+};
+
+TEST_F(RecordReading, MapDataDefaultsForEmptyValues) {
+    auto list = ReadOne<MapData>(tables::kMapData, Record(kMapKeys, {{"mapImageIndex", "3"}}));
+    ASSERT_EQ(list.size(), 1u);
+    const MapData& m = list[0];
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(m.index, 1);
+    EXPECT_EQ(m.mapImageIndex, 3);
+    EXPECT_EQ(m.leftMap, 0);
+    EXPECT_EQ(m.playerPos, (std::vector<glm::vec2>{{0, 0}, {0, 0}}))
+        << "playerPos \"\" gives two (0, 0) entries";
+    EXPECT_EQ(m.playerScale, glm::vec2(1, 1));
+    EXPECT_TRUE(m.requireSwitch.empty());
+    EXPECT_TRUE(m.mapLeftLimit.empty());
+    EXPECT_EQ(m.mapLightColor, "");
+    EXPECT_EQ(m.playerLightOuterRadius, 0.0f);
+    EXPECT_FALSE(m.hasFog);
+}
+
+TEST_F(RecordReading, MapDataForms) {
+    auto list = ReadOne<MapData>(tables::kMapData,
+                                 Record(kMapKeys, {{"mapImageIndex", 7},
+                                                   {"switch", "5,0|6,1"},
+                                                   {"touchAutoEvent", "3.5,201,202|-4,203"},
+                                                   {"playerPos", "-8,-1.04|8.5,-1.04"},
+                                                   {"playerScale", "0.8"},
+                                                   {"mapLeftLimit", "4.5,12"},
+                                                   {"mapRightLimit", "6"},
+                                                   {"playerLightOuterRadius", 4.5},
+                                                   {"hasFog", "2"}}),
+                                 "12");
+    const MapData& m = list.at(0);
+    EXPECT_EQ(m.index, 12);
+    EXPECT_EQ(m.mapImageIndex, 7) << "a JSON number reads the same as the string holding it";
+    ASSERT_EQ(m.requireSwitch.size(), 2);
+    EXPECT_TRUE(*m.requireSwitch.Find(5)) << "5,0 needs switch 5 on";
+    EXPECT_FALSE(*m.requireSwitch.Find(6)) << "6,1 needs switch 6 off";
+    EXPECT_EQ(m.touchAutoEvent, (std::vector<std::vector<float>>{{3.5f, 201, 202}, {-4, 203}}));
+    EXPECT_EQ(m.playerPos, (std::vector<glm::vec2>{{-8, -1.04f}, {8.5f, -1.04f}}));
+    EXPECT_EQ(m.playerScale, glm::vec2(0.8f, 0.8f));
+    ASSERT_EQ(m.mapLeftLimit.size(), 1);
+    EXPECT_EQ(m.mapLeftLimit.front().first, 4.5f);
+    EXPECT_EQ(m.mapLeftLimit.front().second, (SwitchList{12}));
+    EXPECT_EQ(m.mapRightLimit.front().first, 6.0f);
+    EXPECT_TRUE(m.mapRightLimit.front().second.empty());
+    EXPECT_EQ(m.playerLightOuterRadius, 4.5f);
+    EXPECT_FALSE(m.hasFog) << "only 1 is true";
+}
+
+TEST_F(RecordReading, MapEventDataForms) {
+    auto list = ReadOne<MapEventData>(
+        tables::kMapEventData, Record(kMapEventKeys, {{"imageIndex", 7},
+                                                      {"pos", "1.5,-0.5"},
+                                                      {"btnIconIndex", "3"},
+                                                      {"switchMap", "4(2.5,-1)"},
+                                                      {"changeSwitch", "7,0|8,1"},
+                                                      {"lightType", "2,0.8,FFCC88"},
+                                                      {"lightIntensityGradient", "0.5,1,2,0.5,9"},
+                                                      {"useItem", "1"},
+                                                      {"playBGM", "主界面"}}));
+    const MapEventData& e = list.at(0);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(e.imageIndex, 7);
+    EXPECT_EQ(e.pos, glm::vec2(1.5f, -0.5f));
+    EXPECT_EQ(e.btnIconIndex, 3);
+    ASSERT_EQ(e.switchMap.size(), 1);
+    EXPECT_EQ(e.switchMap.front().first, 4);
+    EXPECT_EQ(e.switchMap.front().second, glm::vec2(2.5f, -1.0f));
+    EXPECT_EQ(e.changeSwitch.entries(), (std::vector<std::pair<int, bool>>{{7, true}, {8, false}}));
+    ASSERT_EQ(e.lightState.size(), 1u);
+    EXPECT_EQ(e.lightState[0].type, 2);
+    EXPECT_EQ(e.lightState[0].intensity, 0.8f);
+    EXPECT_EQ(e.lightState[0].color, "FFCC88");
+    EXPECT_EQ(e.lightIntensityGradient.size(), 5u);
+    EXPECT_TRUE(e.useItem);
+    EXPECT_EQ(e.playBGM, "主界面");
+    EXPECT_EQ(e.getItemIndex, 0);
+}
+
+TEST_F(RecordReading, AutoEventDataForms) {
+    auto list = ReadOne<AutoEventData>(tables::kAutoEventData,
+                                       Record(kAutoEventKeys, {{"playerWalk", "3.5,2"},
+                                                               {"waitTime", "0.5"},
+                                                               {"requireSwitch", "5|6"},
+                                                               {"switchMap", "3,1.5,-2"},
+                                                               {"enemyState", "2(-3,0.5)"},
+                                                               {"stopBGM", "1"},
+                                                               {"miniGame", 6}}),
+                                       "201");
+    const AutoEventData& a = list.at(0);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(a.index, 201);
+    ASSERT_EQ(a.playerWalk.size(), 1);
+    EXPECT_EQ(a.playerWalk.front().first, 3.5f);
+    EXPECT_EQ(a.playerWalk.front().second, 2.0f);
+    EXPECT_EQ(a.waitTime, 0.5f);
+    EXPECT_EQ(a.requireSwitch, (SwitchList{5, 6}));
+    EXPECT_EQ(a.switchMap.front().first, 3);
+    EXPECT_EQ(a.enemyState.front().first, 2);
+    EXPECT_EQ(a.enemyState.front().second, glm::vec2(-3.0f, 0.5f));
+    EXPECT_TRUE(a.isStopBGM);
+    EXPECT_FALSE(a.isEmpty);
+    EXPECT_EQ(a.miniGameIndex, 6);
+}
+
+TEST_F(RecordReading, DialogOptions) {
+    auto list =
+        ReadOne<DialogGroup>(tables::kDialogGroupData,
+                             Record(kDialogGroupKeys, {{"options", "进去,12,30,0|留下|等等,,31,1"},
+                                                       {"closeOption1", "30,0"},
+                                                       {"pos", "1.5,2"}}));
+    const DialogGroup& g = list.at(0);
+    EXPECT_TRUE(log.Lines().empty());
+    ASSERT_EQ(g.dialogOptionsList.size(), 3u);
+    EXPECT_EQ(g.dialogOptionsList[0].optionName, "进去");
+    EXPECT_EQ(g.dialogOptionsList[0].nextIndex, 12);
+    EXPECT_EQ(g.dialogOptionsList[0].changeSwitch.entries(),
+              (std::vector<std::pair<int, bool>>{{30, true}}));
+    EXPECT_EQ(g.dialogOptionsList[1].optionName, "留下");
+    EXPECT_EQ(g.dialogOptionsList[1].nextIndex, 0) << "a caption alone starts nothing";
+    EXPECT_TRUE(g.dialogOptionsList[1].changeSwitch.empty());
+    EXPECT_EQ(g.dialogOptionsList[2].nextIndex, 0) << "an empty next group gives 0";
+    EXPECT_EQ(g.dialogOptionsList[2].changeSwitch.entries(),
+              (std::vector<std::pair<int, bool>>{{31, false}}));
+    EXPECT_EQ(g.closeOption1.entries(), (std::vector<std::pair<int, bool>>{{30, true}}));
+    EXPECT_TRUE(g.closeOption2.empty());
+    EXPECT_EQ(g.pos, glm::vec2(1.5f, 2.0f));
+}
+
+TEST_F(RecordReading, PlainTextValues) {
+    ordered_json record = {{"name", "老人"}, {"text", 12}, {"npcImg", nullptr}, {"audio", -0.5}};
+    auto list = ReadOne<DialogData>(tables::kDialogData, record, "4");
+    const DialogData& d = list.at(0);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(d.name, "老人");
+    EXPECT_EQ(d.text, "12") << "a JSON number gives its decimal form";
+    EXPECT_EQ(d.spriteName, "") << "null gives empty text";
+    EXPECT_EQ(d.audio, "-0.5");
+}
+
+// Faulty records: the log line, and what the record holds afterwards.
+struct FaultCase {
+    const char* name;
+    std::map<std::string, ordered_json> values;
+    std::string drop;
+    std::function<void(const MapEventData&)> check;
+};
+
+TEST_F(RecordReading, FaultyMapEventRecordsKeepTheFieldsReadBefore) {
+    const std::map<std::string, ordered_json> base = {
+        {"imageIndex", "15"},    {"pos", "2,3"},          {"btnIconIndex", "2"},
+        {"dialogGroup", "8"},    {"switchMap", "4(2,1)"}, {"showPanel", "2"},
+        {"getItem", "4"},        {"lostItem", "3"},       {"requireSwitch", "5"},
+        {"changeSwitch", "7,0"}, {"anim", "2"},           {"miniGame", "5"}};
+    auto with = [&](std::map<std::string, ordered_json> changes) {
+        auto values = base;
+        for (auto& [k, v] : changes) values[k] = v;
+        return values;
+    };
+    const std::vector<FaultCase> cases = {
+        {"missing getItem", base, "getItem",
+         [](const MapEventData& e) {
+             EXPECT_EQ(e.showPanelIndex, 2) << "read before the fault";
+             EXPECT_EQ(e.switchMap.size(), 1);
+             EXPECT_EQ(e.getItemIndex, 0);
+             EXPECT_EQ(e.lostItemIndex, 0) << "after the fault: default";
+             EXPECT_TRUE(e.requireSwitch.empty());
+             EXPECT_EQ(e.miniGameIndex, 0);
+         }},
+        {"required imageIndex empty", with({{"imageIndex", ""}}), "",
+         [](const MapEventData& e) {
+             EXPECT_EQ(e.imageIndex, 0);
+             EXPECT_EQ(e.pos, glm::vec2(0, 0));
+             EXPECT_EQ(e.dialogGroupIndex, 0);
+         }},
+        {"bad position", with({{"pos", "2"}}), "",
+         [](const MapEventData& e) {
+             EXPECT_EQ(e.imageIndex, 15);
+             EXPECT_EQ(e.btnIconIndex, 0);
+         }},
+        {"rejected map target", with({{"switchMap", "3,(1.5,-2)"}}), "",
+         [](const MapEventData& e) {
+             EXPECT_EQ(e.dialogGroupIndex, 8);
+             EXPECT_TRUE(e.switchMap.empty());
+             EXPECT_EQ(e.showPanelIndex, 0);
+         }},
+        {"half a switch list", with({{"requireSwitch", "5|x|6"}}), "",
+         [](const MapEventData& e) {
+             EXPECT_EQ(e.lostItemIndex, 3);
+             EXPECT_EQ(e.requireSwitch, (SwitchList{5})) << "the entries before the fault stay";
+             EXPECT_TRUE(e.changeSwitch.empty());
+         }},
+        {"light without colour", with({{"lightType", "2,0.8"}}), "",
+         [](const MapEventData& e) {
+             EXPECT_EQ(e.changeSwitch.size(), 1);
+             EXPECT_TRUE(e.lightState.empty());
+             EXPECT_EQ(e.animIndex, 0);
+         }},
+        {"object value", with({{"anim", ordered_json::object()}}), "",
+         [](const MapEventData& e) {
+             EXPECT_EQ(e.animIndex, 0);
+             EXPECT_EQ(e.miniGameIndex, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        auto list = ReadOne<MapEventData>(tables::kMapEventData,
+                                          Record(kMapEventKeys, c.values, c.drop), "105");
+        ASSERT_EQ(list.size(), 1u) << "a faulty record stays in the list";
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"主动事件Json出错 编号105"}));
+        EXPECT_EQ(list[0].index, 105);
+        c.check(list[0]);
+    }
+}
+
+TEST_F(RecordReading, ChoiceWithoutItsStateIsAFault) {
+    auto list = ReadOne<DialogGroup>(tables::kDialogGroupData,
+                                     Record(kDialogGroupKeys, {{"dialogGroup", "1|2"},
+                                                               {"options", "走,12,30,0|留,12,30"},
+                                                               {"closeOption1", "30,0"}}),
+                                     "5");
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"对话组Json出错 编号5"}));
+    const DialogGroup& g = list.at(0);
+    EXPECT_EQ(g.dialogList, (std::vector<int>{1, 2}));
+    ASSERT_EQ(g.dialogOptionsList.size(), 1u) << "the group keeps the choices read before it";
+    EXPECT_EQ(g.dialogOptionsList[0].optionName, "走");
+    EXPECT_TRUE(g.closeOption1.empty());
+}
+
+TEST_F(RecordReading, MemberNameThatIsNotAnIntegerReportsZero) {
+    ordered_json document = ordered_json::object();
+    document["abc"] = {{"name", "甲"}, {"text", ""}, {"npcImg", ""}, {"audio", ""}};
+    document["7"] = {{"name", "乙"}, {"text", ""}, {"npcImg", ""}, {"audio", ""}};
+    std::vector<DialogData> list;
+    tables::ReadRecords(document, tables::kDialogData, list);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"对话Json出错 编号0"}));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].index, 0);
+    EXPECT_EQ(list[0].name, "") << "nothing is read after the index";
+    EXPECT_EQ(list[1].index, 7);
+    EXPECT_EQ(list[1].name, "乙") << "the other records are unaffected";
+}
+
+TEST_F(RecordReading, EveryTableHasItsMessage) {
+    EXPECT_STREQ(tables::kMapData.errorMessage, "地图事件Json出错 编号");
+    EXPECT_STREQ(tables::kMapEventData.errorMessage, "主动事件Json出错 编号");
+    EXPECT_STREQ(tables::kDialogData.errorMessage, "对话Json出错 编号");
+    EXPECT_STREQ(tables::kDialogGroupData.errorMessage, "对话组Json出错 编号");
+    EXPECT_STREQ(tables::kAutoEventData.errorMessage, "自动事件Json出错 编号");
+    EXPECT_STREQ(tables::kItemData.errorMessage, "道具Json出错 编号");
+    EXPECT_STREQ(tables::kPageData.errorMessage, "子页面Json出错 编号");
+    EXPECT_STREQ(tables::kTipsData.errorMessage, "提示Json出错 编号");
+    EXPECT_STREQ(tables::kMiniGameTipsData.errorMessage, "提示Json出错 编号");
+}
+
+TEST_F(RecordReading, TablesThatAreNotObjectsOfObjects) {
+    std::string error;
+    EXPECT_FALSE(tables::ParseTable(std::nullopt, error));
+    EXPECT_FALSE(error.empty());
+    for (const char* text :
+         {"", "{", "[]", "{\"1\": 3}", "{\"1\": {}, \"2\": []}", "{\"1\": {},}", "7"}) {
+        error.clear();
+        EXPECT_FALSE(tables::ParseTable(std::string(text), error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    EXPECT_TRUE(tables::ParseTable(std::string("{}"), error));
+    auto doc = tables::ParseTable(std::string(R"({"2": {}, "1": {}})"), error);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->begin().key(), "2") << "document order is kept";
+}
+
+}  // namespace
+}  // namespace lantern::test
