@@ -136,18 +136,18 @@ void Physics2D::FixedStep() {
         const GameObject* owner = body->gameObject();
         if (std::find(owners.begin(), owners.end(), owner) != owners.end()) continue;
         owners.push_back(owner);
-        for (Collider2D* c : colliders_) {
-            if (c->gameObject() != owner || !c->isActiveAndEnabled()) continue;
+        // Only the body's own colliders pair with the rest; the cheap shape test comes before the
+        // contact lookup because most candidates do not overlap.
+        for (Collider2D* c : owner->GetComponents<Collider2D>()) {
+            if (!c->isActiveAndEnabled() || !c->world_) continue;
             for (Collider2D* d : colliders_) {
                 if (d->gameObject() == owner || !d->isActiveAndEnabled()) continue;
                 if (!c->isTrigger && !d->isTrigger) continue;
+                if (!c->cachedShape().Overlaps(d->cachedShape())) continue;
                 auto key = Key(c, d);
                 auto it = pairs_.find(key);
-                if (it != pairs_.end() && it->second->seenStep == step_)
-                    continue;  // both have bodies
-                if (!c->cachedShape().Overlaps(d->cachedShape())) continue;
                 if (it != pairs_.end()) {
-                    it->second->seenStep = step_;
+                    it->second->seenStep = step_;  // also when both sides have bodies
                     continue;
                 }
                 auto contact = std::make_shared<Contact>();
