@@ -16,13 +16,15 @@ bool ParseInt(const std::string& text, int& out) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: lantern [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] [--headless]\n"
+    return "usage: lantern [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] "
+           "[--headless]\n"
            "               [--frames N] [--screenshot FILE.png] [--scene NAME] [--map N[,x,y]]\n"
            "               [--puzzle N] [--switch N=0|1]... [--item N]... [--script FILE]\n"
            "               [--log FILE] [--debug] [--help]";
 }
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
+                                              std::string& error) {
     CommandLine cl;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -81,7 +83,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             auto eq = text.find('=');
             int n = 0;
             std::string state = eq == std::string::npos ? "" : text.substr(eq + 1);
-            if (eq == std::string::npos || !ParseInt(text.substr(0, eq), n) || (state != "0" && state != "1")) {
+            if (eq == std::string::npos || !ParseInt(text.substr(0, eq), n) ||
+                (state != "0" && state != "1")) {
                 error = "--switch needs N=0 or N=1, not '" + text + "'";
                 return std::nullopt;
             }

@@ -26,7 +26,8 @@ struct CommandLine {
     bool help = false;
 
     // Parses argv; on a bad option returns nothing and puts the reason in `error`.
-    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
+                                            std::string& error);
     static const char* Usage();
 };
 

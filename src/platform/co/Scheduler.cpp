@@ -1,5 +1,6 @@
-// Coroutine bookkeeping. A sequence is resumed at its innermost suspended task; finishing tasks hand
-// control back to their awaiters by symmetric transfer, so the scheduler only sees the root end.
+// Coroutine bookkeeping. A sequence is resumed at its innermost suspended task; finishing tasks
+// hand control back to their awaiters by symmetric transfer, so the scheduler only sees the root
+// end.
 #include "platform/co/Scheduler.h"
 
 #include <algorithm>
@@ -36,9 +37,13 @@ void Task::promise_type::unhandled_exception() {
 
 Scheduler::Scheduler(const Time& time) : time_(time) {}
 
-Scheduler::~Scheduler() { StopEverything(); }
+Scheduler::~Scheduler() {
+    StopEverything();
+}
 
-Scheduler* Scheduler::Current() { return gCurrent; }
+Scheduler* Scheduler::Current() {
+    return gCurrent;
+}
 
 CoroutineId Scheduler::Start(Component* owner, Task task) {
     if (!task.valid() || task.done()) return 0;
@@ -172,11 +177,16 @@ void Scheduler::ResumeFrame() {
     Resume([](const Scheduler& s, const Entry& e) {
         if (e.frame >= s.time_.frameCount()) return false;
         switch (e.kind) {
-            case WaitKind::NextFrame: return true;
-            case WaitKind::GameTime: return s.time_.time() + 1e-9 >= e.target;
-            case WaitKind::RealTime: return s.time_.unscaledTime() + 1e-9 >= e.target;
-            case WaitKind::Until: return !e.predicate || e.predicate();
-            default: return false;
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::GameTime:
+                return s.time_.time() + 1e-9 >= e.target;
+            case WaitKind::RealTime:
+                return s.time_.unscaledTime() + 1e-9 >= e.target;
+            case WaitKind::Until:
+                return !e.predicate || e.predicate();
+            default:
+                return false;
         }
     });
 }

@@ -15,7 +15,7 @@ class Component;
 class Time;
 
 class Scheduler {
-public:
+  public:
     enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, FixedStep, Until };
 
     explicit Scheduler(const Time& time);
@@ -42,7 +42,7 @@ public:
     static Scheduler* Current();
     const Time& time() const { return time_; }
 
-private:
+  private:
     struct Entry;
     void Run(Entry& entry, std::coroutine_handle<> handle);
     void Resume(bool (*ready)(const Scheduler&, const Entry&));
@@ -54,7 +54,8 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<Entry*> running_;  // stack: a sequence may start another while it runs
     CoroutineId nextId_ = 1;
-    unsigned long long epoch_ = 0;  // counts resume phases, so a wait never ends in the phase that set it
+    unsigned long long epoch_ =
+        0;  // counts resume phases, so a wait never ends in the phase that set it
     int resumeDepth_ = 0;
 };
 

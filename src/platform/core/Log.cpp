@@ -76,9 +76,13 @@ void Log::RemoveListener(int id) {
 LogCapture::LogCapture()
     : id_(Log::AddListener([this](std::string_view line) { lines_.emplace_back(line); })) {}
 
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(id_);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

@@ -11,7 +11,7 @@
 namespace lantern {
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(std::string_view line)>;
 
     static void Write(std::string_view line);
@@ -24,7 +24,8 @@ public:
         Write(out.str());
     }
 
-    // Opens (truncating) a file that receives every later line; returns false if it cannot be opened.
+    // Opens (truncating) a file that receives every later line; returns false if it cannot be
+    // opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
     static void SetStderr(bool enabled);
@@ -35,7 +36,7 @@ public:
 
 // Records every line written while it lives; used by tests to assert on log output.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -46,7 +47,7 @@ public:
     int Count(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<std::string> lines_;
 };

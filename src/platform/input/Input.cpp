@@ -28,7 +28,9 @@ void Input::BeginFrame() {
                 pointerHeld_ = false;
                 pointerPos_ = pointerUpPos_ = e.position;
                 break;
-            case InputEvent::Type::PointerMove: pointerPos_ = e.position; break;
+            case InputEvent::Type::PointerMove:
+                pointerPos_ = e.position;
+                break;
             case InputEvent::Type::KeyDown:
                 if (!keysHeld_.count(e.key)) keysDown_.insert(e.key);
                 keysHeld_.insert(e.key);
@@ -37,7 +39,9 @@ void Input::BeginFrame() {
                 keysUp_.insert(e.key);
                 keysHeld_.erase(e.key);
                 break;
-            case InputEvent::Type::Axis: axis_ = e.value; break;
+            case InputEvent::Type::Axis:
+                axis_ = e.value;
+                break;
         }
     }
 }

@@ -10,10 +10,33 @@
 namespace lantern {
 
 enum class Key {
-    Escape, Space, Return, Tab, Backspace, A, D, E, W, S,
-    Left, Right, Up, Down, F1, F11,
+    Escape,
+    Space,
+    Return,
+    Tab,
+    Backspace,
+    A,
+    D,
+    E,
+    W,
+    S,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    F11,
     // Gamepad buttons arrive as keys too, so the game maps them like the keyboard.
-    PadA, PadB, PadX, PadY, PadStart, PadBack, PadLeft, PadRight, PadUp, PadDown,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadStart,
+    PadBack,
+    PadLeft,
+    PadRight,
+    PadUp,
+    PadDown,
 };
 
 struct InputEvent {
@@ -25,7 +48,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     // Thread-safe: platform and tests queue events at any time.
     void Queue(const InputEvent& event);
     void PointerDown(glm::vec2 pos) { Queue({InputEvent::Type::PointerDown, pos}); }
@@ -52,7 +75,7 @@ public:
     // The raw events applied this frame, in order (pointer dispatch replays them).
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<InputEvent> queue_;
     std::vector<InputEvent> frameEvents_;
