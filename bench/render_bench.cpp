@@ -1,6 +1,6 @@
 // CPU cost of building and submitting one 1280 x 720 frame: 300 sprites, 8 point lights and a
-// global light, and 300 glyph-sized screen quads from one texture (as text draws). Reports the
-// draw calls too. Rasterising (Mesa's own threads) is waited for outside the timed part.
+// global light, and 300 characters of UI text. Reports the draw calls too. Rasterising (Mesa's own
+// threads) is waited for outside the timed part.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,37 +11,18 @@
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Drawable.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace lantern {
 namespace {
-
-// 300 small textured quads from one 512 x 512 glyph page, in screen pixels like UI text.
-class GlyphQuads : public Drawable {
-public:
-    std::shared_ptr<Texture> page = Texture::Create(512, 512);
-    void Submit(DrawList& list, const Camera&) override {
-        DrawItem item;
-        item.screenSpace = true;
-        item.sortingLayer = SortingLayers::IndexOf("UI");
-        item.texture = page;
-        for (int i = 0; i < 300; ++i) {
-            glm::vec2 o(40 + (i % 30) * 40, 80 + (i / 30) * 40);
-            glm::vec2 corners[4] = {o, o + glm::vec2(24, 0), o + glm::vec2(24, 28),
-                                    o + glm::vec2(0, 28)};
-            glm::vec2 uv0((i % 16) / 16.0f, (i / 16 % 16) / 16.0f);
-            glm::vec2 uvs[4] = {uv0, uv0 + glm::vec2(1 / 16.0f, 0), uv0 + glm::vec2(1 / 16.0f),
-                                uv0 + glm::vec2(0, 1 / 16.0f)};
-            list.AddQuad(item, corners, uvs, glm::vec4(1));
-        }
-    }
-};
 
 struct Scene300 {
     std::unique_ptr<Window> window;
@@ -93,8 +74,17 @@ struct Scene300 {
             l->pointLightOuterRadius = 2.0f;
             l->color = Color(1.0f, 0.8f, 0.5f);
         }
-        GameObject::Create("Text")->AddComponent<GlyphQuads>();
-        engine->Step(1.0f / 60.0f);  // wakes everything and uploads the textures
+        // 300 characters of Chinese text on the screen canvas, wrapped into lines.
+        auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+        auto* rect =
+            GameObject::Create("Text", canvas->gameObject())->AddComponent<RectTransform>();
+        rect->SetSizeDelta({1800, 900});
+        auto* text = rect->gameObject()->AddComponent<Text>();
+        text->fontSize = 40;
+        const std::string phrase = "夜深人静灯火阑珊风吹帘动月影西斜";  // 16 characters
+        for (int i = 0; i < 300 / 16; ++i) text->text += phrase;
+        text->text += "夜深人静灯火阑珊风吹帘动";  // 18 x 16 + 12 = 300
+        engine->Step(1.0f / 60.0f);                // wakes everything and uploads the textures
         renderer->Finish();
         return true;
     }
@@ -116,6 +106,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["items"] = scene.renderer->stats().items;
     state.counters["batches"] = scene.renderer->stats().batches;
     state.counters["point_lights"] = scene.renderer->stats().pointLights;
+    state.counters["texture_uploads"] = scene.renderer->stats().textureUploads;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace lantern {
 
@@ -19,7 +22,7 @@ namespace {
 
 // Scrolls its sprite's own material sideways, as water or fog effects do.
 class TextureScroller : public Component {
-  public:
+public:
     float speed = 0.25f;
     void Update() override {
         if (auto* r = gameObject()->GetComponent<SpriteRenderer>())
@@ -80,10 +83,10 @@ void Build(Scene&) {
     GameObject* embers = GameObject::Create("Embers");
     embers->SetLocalPosition({-3.5f, -1.3f, 0});
     auto* ps = embers->AddComponent<ParticleSystem>();
-    ps->startColor = Color(1.0f, 0.6f, 0.25f, 0.9f);
+    ps->startColor = Color(1.0f, 0.7f, 0.3f, 1.0f);
     ps->startLifetime = 1.6f;
     ps->startSpeed = 0.5f;
-    ps->startSize = 0.07f;
+    ps->startSize = 0.1f;
     ps->emissionRate = 14.0f;
     ps->emissionArea = {0.12f, 0.05f};
     ps->spreadAngle = 20.0f;
@@ -125,6 +128,17 @@ void Build(Scene&) {
     line->endColor = Color(0.9f, 0.3f, 0.2f);
     line->sortingOrder = 3;
     line->SetSharedMaterial(std::make_shared<Material>("Sprite-Unlit"));
+
+    // A caption on the screen canvas (1920 x 1080 layout units, centred), with a coloured word.
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    auto* rect = GameObject::Create("Caption", canvas->gameObject())->AddComponent<RectTransform>();
+    rect->SetSizeDelta({1400, 120});
+    rect->SetAnchoredPosition({0, 430});
+    auto* caption = rect->gameObject()->AddComponent<Text>();
+    caption->text = "烛光摇曳，<color=#FFCC66>灯</color>影幢幢";
+    caption->fontSize = 64;
+    caption->alignment = TextAnchor::MiddleCenter;
+    caption->color = Color(0.92f, 0.9f, 0.85f);
 }
 
 }  // namespace

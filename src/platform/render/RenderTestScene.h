@@ -1,5 +1,6 @@
 // A small built-in scene that shows what the renderer does (lit and unlit sprites in a dark room,
-// candle and lamp glows, sorting, a scrolling texture, a line and embers): `--scene RenderTest`.
+// candle and lamp glows, sorting, a scrolling texture, a line, embers and a Chinese caption):
+// `--scene RenderTest`.
 #pragma once
 
 namespace lantern {
