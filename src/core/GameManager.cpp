@@ -1,12 +1,18 @@
-// Creation of the stores and the start of content loading.
+// Creation of the stores, the start of content loading and the services, and the save on quit.
 #include "core/GameManager.h"
 
 #include "platform/app/DeviceId.h"
+#include "platform/app/Engine.h"
 #include "platform/res/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+#include "services/ADManager.h"
+#include "services/UmengManager.h"
 
 namespace lantern {
 
 namespace {
+
+constexpr const char* kGameScene = "GameScene";
 
 Task IETiming(std::function<void()> cb, float time) {
     co_await Wait{time};
@@ -23,9 +29,16 @@ void GameManager::OnSingletonAwake() {
     dataManager = std::make_unique<DataManager>();
     StartCoroutine(resManager->LoadJsonData());
     gameObject()->DontDestroyOnLoad();
-    // The ad service starts here once ADManager exists.
+    ADManager::Instance()->Init();
     userIdentifier = DeviceId::Get();
-    // The analytics and age-check services start here once UmengManager exists.
+    UmengManager::Instance()->Init();
+}
+
+void GameManager::OnApplicationQuit() {
+    // Outside the game scene there is no game to save.
+    if (isDuplicate() || !dataManager) return;
+    if (Engine::Get().scenes().active().name() != kGameScene) return;
+    dataManager->SaveGame(0);
 }
 
 CoroutineId GameManager::Timing(std::function<void()> cb, float time) {

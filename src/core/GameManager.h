@@ -37,6 +37,9 @@ public:
     // `cb` (nothing if `cb` is empty).
     CoroutineId Timing(std::function<void()> cb, float time);
 
+    // Quitting while the game scene is open writes the automatic save, slot 0.
+    void OnApplicationQuit() override;
+
 protected:
     // Creation: the stores, content loading, surviving scene changes, the services (a duplicate
     // never gets here).

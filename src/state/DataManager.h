@@ -1,18 +1,39 @@
-// The game-state store: the switch store and the game-state record. A plain object
+// The game-state store: the switch store, the game-state record and the save slots. A plain object
 // created and owned by GameManager for the whole run. Main thread only.
 //
-// Save slots (SaveGame, LoadGame, SaveData, LoadData) come with the save-slot issue; the
-// record's JSON text is in state/GameData.h.
+// Slot n is the file <data dir>/game_SaveData/GameData<n>.txt: a binary remoting stream whose one
+// object is the record's JSON text (platform/storage/Nrbf.h). A save is written beside the old file
+// and renamed over it, so a failed write leaves the last good save in place. A file that cannot be
+// read back (damaged, foreign, or a record of the wrong shape) ends that load with a log line and
+// changes nothing.
+//
+// Saving reads the live game from the managers that own it and loading pushes it back; those
+// managers register as SaveParticipant for their stage (state/SaveParticipant.h). The switches,
+// the music (AudioManager) and the record's own fields are handled here.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "content/OrderedMap.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "state/GameData.h"
+#include "state/SaveParticipant.h"
 #include "state/SwitchStore.h"
 
 namespace lantern {
 
 class DataManager {
 public:
+    // How a slot's file was read.
+    enum class SlotRead {
+        Loaded,   // the record was overwritten from the file
+        Absent,   // there is no file; the record is unchanged
+        Damaged,  // the file could not be read or understood; the record is unchanged (logged)
+    };
+
     // Creates the game-state record with empty switch lists, and an empty switch store.
     DataManager();
 
@@ -31,8 +52,75 @@ public:
     // SetSwitch for each entry in order; nothing for an empty map.
     void SetSwitchByDic(const SwitchChanges& tempDic);
 
-    // Prepares a new game: nothing to resume, switch 1 the only switch on (see DataManager.cpp).
+    // Prepares a new game: nothing to resume ("SaveGame" 0), the participants' new-game presets,
+    // the achievement flag cleared, and switch 1 the only switch on.
     void InitGame();
+
+    // The folder of the save files and the file of slot `index` for a record type.
+    static std::string SaveDirectory();
+    static std::string SlotPath(const std::string& recordName, int index);
+
+    // Writes `data` to slot `index` (logging the data directory, then "存档" + index). False, with
+    // a log line, when the file could not be written; the slot's old file is then untouched.
+    template <class T>
+    bool SaveData(const T& data, int index) {
+        return WriteSlot(T::kRecordName, index, ToJson(data));
+    }
+    // Overwrites the fields of `data` present in slot `index` (logging "数据加载"). An absent
+    // file or a damaged one leaves `data` as it was.
+    template <class T>
+    SlotRead LoadData(T& data, int index) {
+        std::string json;
+        SlotRead read = ReadSlot(T::kRecordName, index, json);
+        if (read != SlotRead::Loaded) return read;
+        T next = data;
+        std::string error;
+        if (!FromJsonOverwrite(json, next, &error) || !IsConsistent(next, error)) {
+            LogDamaged(SlotPath(T::kRecordName, index), error);
+            return SlotRead::Damaged;
+        }
+        data = std::move(next);
+        Log::Write("数据加载");
+        return SlotRead::Loaded;
+    }
+
+    // Fills the record from the live game (participants, switches, music) and writes slot
+    // `index`; on success the key "SaveGame" becomes 1. False when the file was not written.
+    bool SaveGame(int index);
+    // Reads slot `index` and restores the game from the record: participants, switches, music and
+    // finally the map entry. A damaged file restores nothing. An absent file restores from the
+    // record as it is, if it has been filled by a save or load of this run; otherwise there is
+    // nothing to restore. False when nothing was restored, so the caller can start a new game.
+    bool LoadGame(int index);
+
+    // Registers a manager for one stage of saving, loading and new games; a manager at two stages
+    // registers twice. Participants of a stage are called in registration order; a component that
+    // has been destroyed is skipped and forgotten. Registering the same one twice for a stage is
+    // ignored.
+    template <class T>
+    void AddParticipant(SaveStage stage, T* participant) {
+        AddParticipant(stage, static_cast<SaveParticipant*>(participant),
+                       Ref<Component>(static_cast<Component*>(participant)));
+    }
+    void RemoveParticipant(SaveParticipant* participant);
+
+private:
+    struct Participant {
+        SaveStage stage;
+        SaveParticipant* participant;
+        Ref<Component> owner;
+    };
+    void AddParticipant(SaveStage stage, SaveParticipant* participant, Ref<Component> owner);
+    // The live participants of `stage`, in registration order.
+    std::vector<SaveParticipant*> ParticipantsOf(SaveStage stage);
+
+    bool WriteSlot(const std::string& recordName, int index, const std::string& json);
+    SlotRead ReadSlot(const std::string& recordName, int index, std::string& json);
+    static void LogDamaged(const std::string& path, const std::string& error);
+
+    std::vector<Participant> participants_;
+    // Whether gameData holds a game of this run (it has been saved or loaded).
+    bool gameDataFilled_ = false;
 };
 
 }  // namespace lantern

@@ -151,6 +151,13 @@ std::string FloatText(float value) {
     return std::string(buffer, e);
 }
 
+bool IsConsistent(const GameData& data, std::string& error) {
+    if (data.switchIntList.size() == data.switchBoolList.size()) return true;
+    error = "switchIntList has " + std::to_string(data.switchIntList.size()) +
+            " entries but switchBoolList " + std::to_string(data.switchBoolList.size());
+    return false;
+}
+
 std::string ToJson(const GameData& d) {
     std::string out;
     out.reserve(256 + 8 * d.switchIntList.size());

@@ -11,6 +11,9 @@
 namespace lantern {
 
 struct GameData {
+    // The save file of slot n is named after the record: "GameData" + n + ".txt".
+    static constexpr const char* kRecordName = "GameData";
+
     int currentMapIndex = 0;
     std::vector<int> itemList;         // one entry per bag slot: item number or 0
     std::vector<int> itemTipsList;     // items whose hint text is unlocked
@@ -37,6 +40,10 @@ std::string ToJson(const GameData& data);
 // that is not a JSON object, or in which a present field has the wrong type, changes nothing and
 // returns false with the fault in `error`. Unknown keys are ignored; a null value counts as absent.
 bool FromJsonOverwrite(const std::string& json, GameData& data, std::string* error = nullptr);
+
+// True when the record can be restored: one switch state per switch number. Otherwise false with
+// the fault in `error`.
+bool IsConsistent(const GameData& data, std::string& error);
 
 // A float as the shortest decimal text that reads back (as a double, then rounded to float, the
 // way JSON readers do) to exactly `value`. NaN is written as 0 and infinities as the largest

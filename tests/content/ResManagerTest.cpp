@@ -224,14 +224,17 @@ TEST_F(ResManagerTest, BrokenTablesStopTheLoading) {
             << log.Lines()[0];
         EXPECT_EQ(engine->coroutines().Count(), 0) << "the sequence has ended";
         const std::string table = c.table;
-        if (table == "MapData")
+        if (table == "MapData") {
             EXPECT_TRUE(res.mapEventList.empty()) << "the tables after it are not read";
+        }
         if (table == "DialogData") {
             EXPECT_FALSE(res.mapEventList.empty());
             EXPECT_TRUE(res.dialogList.empty());
             EXPECT_TRUE(res.dialogGroupList.empty());
         }
-        if (table == "AutoEventData") EXPECT_TRUE(res.itemList.empty());
+        if (table == "AutoEventData") {
+            EXPECT_TRUE(res.itemList.empty());
+        }
         if (table == "MiniGameTipsData") {
             EXPECT_FALSE(res.tipsList.empty());
             EXPECT_TRUE(res.miniGameTipsList.empty());

@@ -119,6 +119,15 @@ void Engine::RunFixedSteps() {
     time_.time_ = frameTime;
 }
 
+void Engine::NotifyQuit() {
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count && i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && !c->destroyed_ && c->gameObject() && c->gameObject()->activeInHierarchy())
+            c->OnApplicationQuit();
+    }
+}
+
 void Engine::StartPending() {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -69,6 +69,9 @@ class Engine {
     void StepSeconds(float seconds, float frameDelta = 1.0f / 60.0f);
 
     void Quit() { quitRequested_ = true; }
+    // Calls OnApplicationQuit on every live component of an active object, in wake order. The
+    // program loop calls it once, after its last frame and before the scenes are torn down.
+    void NotifyQuit();
     bool quitRequested() const { return quitRequested_; }
 
     // Called by GameObject: lifecycle and deferred destruction.

@@ -35,6 +35,8 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnTriggerStay2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
+    // The program is about to end (Engine::NotifyQuit, called once by the program loop).
+    virtual void OnApplicationQuit() {}
 
     // Starts a sequence now; it runs until its first wait before this returns. The sequence stops
     // when this component's object is deactivated or destroyed.
