@@ -2,10 +2,13 @@
 // surviving scene changes, duplicates, and Timing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "content/ContentFixture.h"
 #include "core/GameManager.h"
 #include "platform/co/Scheduler.h"
 #include "platform/res/ComponentRegistry.h"
+#include "platform/services/RewardedVideoService.h"
 
 namespace lantern::test {
 namespace {
@@ -63,6 +66,7 @@ TEST_F(GameManagerTest, DuplicateDestroysItsObjectAndLoadsNothing) {
     GameManager* first = CreateManager();
     Seconds(1.5f);
     ASSERT_EQ(first->resManager->progress, 1.0f);
+    RewardedVideoService::Get().Flush();  // the ad service's reports of the first start
     log.Clear();
     int sequences = engine->coroutines().Count();
 
@@ -76,7 +80,8 @@ TEST_F(GameManagerTest, DuplicateDestroysItsObjectAndLoadsNothing) {
     Frame();
     EXPECT_FALSE(copyObject);
     EXPECT_EQ(GameManager::Instance(), first);
-    EXPECT_TRUE(log.Lines().empty());
+    RewardedVideoService::Get().Flush();
+    EXPECT_TRUE(log.Lines().empty()) << "no video requested, no age check started";
 }
 
 TEST_F(GameManagerTest, SceneWithASecondGameManagerKeepsTheFirst) {
@@ -122,6 +127,22 @@ TEST_F(GameManagerTest, TimingWithoutACallbackWaitsAndDoesNothing) {
     EXPECT_EQ(engine->coroutines().Count(), before + 1);
     Seconds(0.4f);
     EXPECT_FALSE(engine->coroutines().IsRunning(id));
+}
+
+TEST_F(GameManagerTest, QuittingDuringPlayWritesTheAutomaticSaveOnly) {
+    for (const char* scene : {"GameScene", "StartScene"}) {
+        SCOPED_TRACE(scene);
+        std::filesystem::remove_all(DataManager::SaveDirectory());
+        prefs.SetInt("SaveGame", 0);
+        engine->scenes().RegisterBuilder(scene, [](Scene&) {});
+        engine->scenes().LoadSceneNow(scene);
+        GameManager* gm = GameManager::Instance() ? GameManager::Instance() : CreateManager();
+        gm->dataManager->SetSwitch(4, true);
+        engine->NotifyQuit();
+        const bool inGame = std::string(scene) == "GameScene";
+        EXPECT_EQ(std::filesystem::exists(DataManager::SlotPath("GameData", 0)), inGame);
+        EXPECT_EQ(prefs.GetInt("SaveGame"), inGame ? 1 : 0);
+    }
 }
 
 TEST_F(GameManagerTest, RegisteredForObjectTemplates) {
