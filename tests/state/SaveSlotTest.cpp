@@ -274,9 +274,10 @@ TEST_F(SaveSlotTest, ParticipantsAreCalledAtTheirPlaceInTheOrder) {
     calls.clear();
     GameObject::Destroy(engine->scenes().active().Find("map"));
     Frame();
+    data.RemoveParticipant(engine->scenes().active().Find("hint")->GetComponent<Recorder>());
     data.InitGame();
-    const std::vector<std::string> newGame = {"new hint", "new guide", "new lights"};
-    EXPECT_EQ(calls, newGame) << "a destroyed participant is skipped";
+    const std::vector<std::string> newGame = {"new guide", "new lights"};
+    EXPECT_EQ(calls, newGame) << "destroyed and removed participants are not called";
     EXPECT_EQ(data._switchList.entries(), (std::vector<SwitchStore::Entry>{{1, true}}));
     EXPECT_EQ(prefs.GetInt("SaveGame"), 0);
 }
