@@ -6,9 +6,11 @@
 #include "core/CommandLine.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/DataDirectory.h"
 
 int main(int argc, char** argv) {
     using namespace lantern;
@@ -27,10 +29,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lantern: cannot write the log file %s\n", cl->logFile.c_str());
         return 1;
     }
+    DataDirectory::Init(cl->dataDir);
     Engine::Options options;
     options.headless = cl->headless;
     if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
     Engine engine(options);
+    engine.SetAudio(AudioBackend::CreateDefault(cl->headless));
     RegisterRenderTestScene(engine.scenes());
 
     App::Options appOptions;
