@@ -11,6 +11,7 @@
 #include "platform/render/RenderTestScene.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/KeyValueStore.h"
 
 int main(int argc, char** argv) {
     using namespace lantern;
@@ -29,7 +30,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lantern: cannot write the log file %s\n", cl->logFile.c_str());
         return 1;
     }
-    DataDirectory::Init(cl->dataDir);
+    if (!DataDirectory::Init(cl->dataDir)) {
+        std::fprintf(stderr, "lantern: cannot create the data directory %s\n",
+                     DataDirectory::Resolve(cl->dataDir).c_str());
+        return 1;
+    }
+    // Declared before the engine so the save made while quitting can still write to it.
+    KeyValueStore prefs(DataDirectory::Path() + "/prefs.json");
+    KeyValueStore::SetCurrent(&prefs);
     Engine::Options options;
     options.headless = cl->headless;
     if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
@@ -44,5 +52,7 @@ int main(int argc, char** argv) {
     appOptions.screenshot = cl->screenshot;
     App app(engine, appOptions);
     if (!cl->scene.empty() && !engine.scenes().LoadSceneNow(cl->scene)) return 1;
-    return app.Run();
+    const int rc = app.Run();
+    engine.NotifyQuit();
+    return rc;
 }
