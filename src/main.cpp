@@ -51,7 +51,15 @@ int main(int argc, char** argv) {
     appOptions.frames = cl->frames;
     appOptions.screenshot = cl->screenshot;
     App app(engine, appOptions);
-    if (!cl->scene.empty() && !engine.scenes().LoadSceneNow(cl->scene)) return 1;
+    if (!cl->scene.empty()) {
+        if (!engine.scenes().LoadSceneNow(cl->scene)) return 1;
+    } else if (!engine.scenes().buildList().empty()) {
+        engine.scenes().LoadSceneNow(engine.scenes().buildList().front());
+    } else {
+        // Until the game's own scenes are in the build list, show the engine's test picture.
+        Log::Write("no scenes in the build list: showing the engine test scene");
+        engine.scenes().LoadSceneNow("RenderTest");
+    }
     const int rc = app.Run();
     engine.NotifyQuit();
     return rc;
