@@ -18,68 +18,23 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "support/GlSceneFixture.h"
 
 namespace lantern::test {
 
-class GlFixture : public ::testing::Test {
-  protected:
-    static constexpr int kWidth = 320, kHeight = 240;
-
-    static void SetUpTestSuite() {
-        Window::Options o;
-        o.headless = true;
-        o.width = kWidth;
-        o.height = kHeight;
-        std::string error;
-        window_ = Window::Create(o, error).release();
-        if (!window_) skipReason_ = "no GL context: " + error;
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
-
-    void SetUp() override {
-        if (!window_) GTEST_SKIP() << skipReason_;
-        Log::SetStderr(false);
-        Engine::Options options;
-        options.headless = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.assetsDir = LANTERN_SOURCE_DIR "/assets";
-        engine = std::make_unique<Engine>(options);
-        auto r = std::make_unique<GlRenderer>(false);
-        ASSERT_TRUE(r->ok());
-        renderer = r.get();
-        engine->SetRenderer(std::move(r));
-        engine->scenes().RegisterBuilder("Test", [](Scene&) {});
-        engine->scenes().LoadSceneNow("Test");
-        SpriteAtlas::ClearCache();
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->SetLocalPosition({0, 0, -10});
-        camera = cam->AddComponent<Camera>();
-        camera->orthographicSize = 1.2f;
-        camera->backgroundColor = Color::Black();
-    }
-    void TearDown() override {
-        engine.reset();
-        Log::SetStderr(true);
-    }
+class GlFixture : public GlSceneFixture<320, 240> {
+protected:
+    void SetUp() override { SetUpScene(1.2f); }
 
     void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
-        frame = renderer->ReadFrame(frameW, frameH);
+        for (int i = 1; i < n; ++i) engine->Step(1.0f / 60.0f);
+        StepAndRead();
     }
 
     // The pixel at world (x, y).
     glm::ivec4 At(float x, float y) const { return Pixel(int(160 + 100 * x), int(120 + 100 * y)); }
     // The pixel at (px, py) from the bottom left.
-    glm::ivec4 Pixel(int px, int py) const {
-        if (px < 0 || py < 0 || px >= frameW || py >= frameH) return glm::ivec4(-1);
-        const std::uint8_t* p = &frame[(std::size_t(frameH - 1 - py) * frameW + px) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
+    glm::ivec4 Pixel(int px, int py) const { return RawPixel(px, py); }
 
     SpriteRenderer* Square(glm::vec3 pos, float size, Color color, int order = 0) {
         GameObject* o = GameObject::Create("Square");
@@ -111,14 +66,6 @@ class GlFixture : public ::testing::Test {
         return l;
     }
 
-    static inline Window* window_ = nullptr;
-    static inline std::string skipReason_;
-    std::unique_ptr<Engine> engine;
-    GlRenderer* renderer = nullptr;
-    Camera* camera = nullptr;
-    std::vector<std::uint8_t> frame;
-    int frameW = 0, frameH = 0;
-    LogCapture log;
 };
 
 // Channels within `tol` of the expected colour (0..255).

@@ -20,69 +20,28 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/GlSceneFixture.h"
 
 namespace lantern::test {
 namespace {
 
-class GlUiTest : public ::testing::Test {
+// A 16:9 window a third of the reference size: one canvas unit is a third of a pixel.
+class GlUiTest : public GlSceneFixture<640, 360> {
 protected:
-    // A 16:9 window a third of the reference size: one canvas unit is a third of a pixel.
-    static constexpr int kWidth = 640, kHeight = 360;
-
-    static void SetUpTestSuite() {
-        Window::Options o;
-        o.headless = true;
-        o.width = kWidth;
-        o.height = kHeight;
-        std::string error;
-        window_ = Window::Create(o, error).release();
-        if (!window_) skipReason_ = "no GL context: " + error;
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
-
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << skipReason_;
-        Log::SetStderr(false);
-        Engine::Options options;
-        options.headless = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.assetsDir = LANTERN_SOURCE_DIR "/assets";
-        engine = std::make_unique<Engine>(options);
-        auto r = std::make_unique<GlRenderer>(false);
-        ASSERT_TRUE(r->ok());
-        renderer = r.get();
-        engine->SetRenderer(std::move(r));
-        engine->scenes().RegisterBuilder("Test", [](Scene&) {});
-        engine->scenes().LoadSceneNow("Test");
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->SetLocalPosition({0, 0, -10});
-        camera = cam->AddComponent<Camera>();
-        camera->orthographicSize = 1.8f;  // 100 pixels per world unit
-        camera->backgroundColor = Color::Black();
+        SetUpScene(1.8f);  // 100 pixels per world unit
+        if (!engine) return;
         canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        engine.reset();
-        Log::SetStderr(true);
     }
 
     void Frame(const char* screenshotName = nullptr) {
-        engine->Step(1.0f / 60.0f);
-        frame = renderer->ReadFrame(frameW, frameH);
+        StepAndRead();
         if (const char* dir = std::getenv("LANTERN_UI_SCREENSHOT"); dir && screenshotName) {
             std::filesystem::create_directories(dir);
             renderer->SaveScreenshot(std::string(dir) + "/" + screenshotName + ".png");
         }
     }
-    glm::ivec3 Pixel(int x, int y) const {
-        const std::uint8_t* p = &frame[(std::size_t(frameH - 1 - y) * frameW + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    glm::ivec3 Pixel(int x, int y) const { return glm::ivec3(RawPixel(x, y)); }
     // Pixels in [x0, x1) × [y0, y1) matching a predicate.
     template <class Pred>
     int Count(int x0, int y0, int x1, int y1, Pred pred) const {
@@ -105,15 +64,7 @@ protected:
         return img;
     }
 
-    static inline Window* window_ = nullptr;
-    static inline std::string skipReason_;
-    std::unique_ptr<Engine> engine;
-    GlRenderer* renderer = nullptr;
-    Camera* camera = nullptr;
     Canvas* canvas = nullptr;
-    std::vector<std::uint8_t> frame;
-    int frameW = 0, frameH = 0;
-    LogCapture log;
 };
 
 bool Near(glm::ivec3 got, glm::ivec3 want, int tol = 3) {
