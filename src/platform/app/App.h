@@ -46,7 +46,7 @@ struct PlatformEvent {
 };
 
 class App {
-  public:
+public:
     // Queues an event as if the window system had sent it; false if it cannot be queued.
     static bool Post(const PlatformEvent& event);
 
@@ -75,7 +75,7 @@ class App {
     GlRenderer* renderer() const { return renderer_; }
     int framesRun() const { return framesRun_; }
 
-  private:
+private:
     void Handle(const SDL_Event& e);
     glm::vec2 FromWindow(int x, int y) const;
 

@@ -11,7 +11,7 @@
 namespace lantern {
 
 class Device {
-  public:
+public:
     struct Resolution {
         int width;
         int height;

@@ -7,7 +7,7 @@
 namespace lantern {
 
 class DeviceId {
-  public:
+public:
     // The identifier kept in DataDirectory::Path() + "/device-id": read on first use (and again
     // whenever the data directory has changed), created there if the file is missing or damaged.
     // If the file cannot be written the new identifier is logged and still used for this process.

@@ -25,7 +25,7 @@ class RenderBackend;
 class AudioBackend;
 
 class Engine {
-  public:
+public:
     struct Options {
         bool headless = true;
         int width = 1280;
@@ -92,7 +92,7 @@ class Engine {
     // Destroys `object`'s subtree now (scene unloads, engine shutdown).
     void DestroyNow(GameObject* object);
 
-  private:
+private:
     void RunFixedSteps();
     void StartPending();
     void UpdateComponents();

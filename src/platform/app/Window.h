@@ -13,7 +13,7 @@ struct SDL_Window;
 namespace lantern {
 
 class Window {
-  public:
+public:
     struct Options {
         bool headless = false;
         bool fullscreen = false;
@@ -42,7 +42,7 @@ class Window {
     void Swap();
     SDL_Window* handle() const { return window_; }
 
-  private:
+private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

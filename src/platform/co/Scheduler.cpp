@@ -123,7 +123,8 @@ void Scheduler::Stop(CoroutineId id) {
 void Scheduler::StopAll(const Component* owner) {
     std::vector<Task> doomed;
     for (auto& e : entries_)
-        if (!e->finished && !e->stopped && e->hasOwner && e->ownerRaw == owner) MarkStopped(*e, doomed);
+        if (!e->finished && !e->stopped && e->hasOwner && e->ownerRaw == owner)
+            MarkStopped(*e, doomed);
     DestroyStopped(doomed);
 }
 

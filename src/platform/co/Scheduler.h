@@ -15,7 +15,7 @@ class Component;
 class Time;
 
 class Scheduler {
-  public:
+public:
     enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, FixedStep, Until };
 
     explicit Scheduler(const Time& time);
@@ -42,7 +42,7 @@ class Scheduler {
     static Scheduler* Current();
     const Time& time() const { return time_; }
 
-  private:
+private:
     struct Entry;
     void Run(Entry& entry, std::coroutine_handle<> handle);
     void Resume(bool (*ready)(const Scheduler&, const Entry&));

@@ -12,7 +12,7 @@ namespace lantern {
 using CoroutineId = std::uint64_t;
 
 class Task {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -61,7 +61,7 @@ class Task {
     }
     void await_resume() const noexcept {}
 
-  private:
+private:
     explicit Task(Handle h) : handle_(h) {}
     Handle handle_;
 };

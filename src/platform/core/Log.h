@@ -11,7 +11,7 @@
 namespace lantern {
 
 class Log {
-  public:
+public:
     using Listener = std::function<void(std::string_view line)>;
 
     static void Write(std::string_view line);
@@ -36,7 +36,7 @@ class Log {
 
 // Records every line written while it lives; used by tests to assert on log output.
 class LogCapture {
-  public:
+public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -47,7 +47,7 @@ class LogCapture {
     int Count(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-  private:
+private:
     int id_;
     std::vector<std::string> lines_;
 };

@@ -48,7 +48,7 @@ struct InputEvent {
 };
 
 class Input {
-  public:
+public:
     // Thread-safe: platform and tests queue events at any time.
     void Queue(const InputEvent& event);
     void PointerDown(glm::vec2 pos) { Queue({InputEvent::Type::PointerDown, pos}); }
@@ -75,7 +75,7 @@ class Input {
     // The raw events applied this frame, in order (pointer dispatch replays them).
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
 
-  private:
+private:
     std::mutex mutex_;
     std::vector<InputEvent> queue_;
     std::vector<InputEvent> frameEvents_;

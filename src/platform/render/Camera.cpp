@@ -18,8 +18,12 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-void Camera::Awake() { Cameras().push_back(this); }
-void Camera::OnDestroy() { std::erase(Cameras(), this); }
+void Camera::Awake() {
+    Cameras().push_back(this);
+}
+void Camera::OnDestroy() {
+    std::erase(Cameras(), this);
+}
 
 Camera* Camera::main() {
     Camera* first = nullptr;

@@ -5,8 +5,8 @@
 
 namespace lantern {
 
-DrawItem& DrawList::AddQuad(const DrawItem& base, const glm::vec2 corners[4], const glm::vec2 uvs[4],
-                            glm::vec4 color) {
+DrawItem& DrawList::AddQuad(const DrawItem& base, const glm::vec2 corners[4],
+                            const glm::vec2 uvs[4], glm::vec4 color) {
     DrawItem item = base;
     item.firstVertex = static_cast<std::uint32_t>(vertices_.size());
     item.vertexCount = 6;
@@ -36,7 +36,8 @@ std::vector<std::string>& LayerNames() {
 
 void SortingLayers::SetOrder(std::vector<std::string> names) {
     for (const char* required : {"Default", "UI"})
-        if (std::find(names.begin(), names.end(), required) == names.end()) names.push_back(required);
+        if (std::find(names.begin(), names.end(), required) == names.end())
+            names.push_back(required);
     LayerNames() = std::move(names);
 }
 
@@ -47,6 +48,8 @@ int SortingLayers::IndexOf(const std::string& name) {
     return static_cast<int>(it - names.begin());
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return LayerNames();
+}
 
 }  // namespace lantern

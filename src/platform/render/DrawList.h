@@ -26,10 +26,10 @@ struct DrawItem {
     float depth = 0.0f;        // tie-break: larger z is further away and drawn first
     bool screenSpace = false;  // UI on the screen canvas, drawn after the world
     std::uint64_t sequence = 0;
-    const Material* material = nullptr;      // null: default sprite material (lit)
-    std::shared_ptr<Texture> texture;        // null: white
+    const Material* material = nullptr;  // null: default sprite material (lit)
+    std::shared_ptr<Texture> texture;    // null: white
     std::uint32_t firstVertex = 0;
-    std::uint32_t vertexCount = 0;           // triangles: a multiple of 3
+    std::uint32_t vertexCount = 0;  // triangles: a multiple of 3
     // Optional clip rectangle in the item's space (x, y, width, height); width 0 means none.
     glm::vec4 clip{0.0f};
 };

@@ -7,8 +7,12 @@
 
 namespace lantern {
 
-void Drawable::Awake() { DrawableRegistry::Add(this); }
-void Drawable::OnDestroy() { DrawableRegistry::Remove(this); }
+void Drawable::Awake() {
+    DrawableRegistry::Add(this);
+}
+void Drawable::OnDestroy() {
+    DrawableRegistry::Remove(this);
+}
 
 namespace {
 std::vector<Drawable*>& Live() {
@@ -17,8 +21,14 @@ std::vector<Drawable*>& Live() {
 }
 }  // namespace
 
-void DrawableRegistry::Add(Drawable* d) { Live().push_back(d); }
-void DrawableRegistry::Remove(Drawable* d) { std::erase(Live(), d); }
-const std::vector<Drawable*>& DrawableRegistry::All() { return Live(); }
+void DrawableRegistry::Add(Drawable* d) {
+    Live().push_back(d);
+}
+void DrawableRegistry::Remove(Drawable* d) {
+    std::erase(Live(), d);
+}
+const std::vector<Drawable*>& DrawableRegistry::All() {
+    return Live();
+}
 
 }  // namespace lantern

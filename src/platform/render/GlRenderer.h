@@ -22,7 +22,7 @@ namespace lantern {
 class Camera;
 
 class GlRenderer : public RenderBackend {
-  public:
+public:
     // Needs a current OpenGL 3.3 core context (see Window). `present`: blit each frame to the
     // context's default framebuffer (a visible window); off for headless runs.
     explicit GlRenderer(bool present = true);
@@ -55,7 +55,7 @@ class GlRenderer : public RenderBackend {
     };
     const Stats& stats() const { return stats_; }
 
-  private:
+private:
     struct Program;
     struct GlTexture;
     struct Batch;

@@ -12,7 +12,7 @@
 namespace lantern {
 
 class Light2D : public Component {
-  public:
+public:
     enum class Type { Global = 0, Point = 1 };
 
     Type lightType = Type::Point;

@@ -14,7 +14,7 @@
 namespace lantern {
 
 class LineRenderer : public Drawable {
-  public:
+public:
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     Color startColor = Color::White();
@@ -36,7 +36,7 @@ class LineRenderer : public Drawable {
 
     void Submit(DrawList& list, const Camera& camera) override;
 
-  private:
+private:
     std::vector<glm::vec3> positions_;
     MaterialPtr material_;
 };

@@ -33,7 +33,9 @@ public:
         auto it = vectors_.find(name);
         return it == vectors_.end() ? fallback : it->second;
     }
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) {
+        textures_[name] = std::move(t);
+    }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const {
         auto it = textures_.find(name);
         return it == textures_.end() ? nullptr : it->second;

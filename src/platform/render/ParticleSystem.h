@@ -17,7 +17,7 @@
 namespace lantern {
 
 class ParticleSystem : public Drawable {
-  public:
+public:
     struct Particle {
         glm::vec2 position;
         glm::vec2 velocity;
@@ -64,7 +64,7 @@ class ParticleSystem : public Drawable {
     void Update() override;
     void Submit(DrawList& list, const Camera& camera) override;
 
-  private:
+private:
     float Random01();
 
     std::vector<Particle> particles_;

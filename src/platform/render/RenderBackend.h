@@ -11,7 +11,8 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void Render(Engine& engine) = 0;
-    // Writes the last rendered frame as a PNG file; false if there is nothing or it cannot be written.
+    // Writes the last rendered frame as a PNG file; false if there is nothing or it cannot be
+    // written.
     virtual bool SaveScreenshot(const std::string& path) = 0;
     virtual int drawCalls() const { return 0; }
 };

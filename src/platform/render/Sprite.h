@@ -1,4 +1,5 @@
-// A rectangle of a texture with a pivot, drawn at 100 pixels per world unit unless it says otherwise.
+// A rectangle of a texture with a pivot, drawn at 100 pixels per world unit unless it says
+// otherwise.
 #pragma once
 
 #include <memory>
@@ -13,10 +14,10 @@ namespace lantern {
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
-    glm::vec4 rect{0.0f};           // x, y, width, height in texture pixels (y from the top)
-    glm::vec2 pivot{0.5f, 0.5f};    // 0..1 from the bottom left of the rectangle
+    glm::vec4 rect{0.0f};         // x, y, width, height in texture pixels (y from the top)
+    glm::vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom left of the rectangle
     float pixelsPerUnit = 100.0f;
-    bool placeholder = false;       // drawn in place of a missing picture
+    bool placeholder = false;  // drawn in place of a missing picture
 
     // Size in world units.
     glm::vec2 size() const { return glm::vec2(rect.z, rect.w) / pixelsPerUnit; }

@@ -18,7 +18,7 @@
 namespace lantern {
 
 class SpriteAtlas {
-  public:
+public:
     static SpritePtr Get(const std::string& atlas, const std::string& name);
     // "Atlas/Name" form used by templates and scene files.
     static SpritePtr GetByPath(const std::string& path);

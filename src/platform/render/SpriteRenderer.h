@@ -10,7 +10,7 @@
 namespace lantern {
 
 class SpriteRenderer : public Drawable {
-  public:
+public:
     SpritePtr sprite;
     Color color = Color::White();
     bool flipX = false;
@@ -27,7 +27,7 @@ class SpriteRenderer : public Drawable {
 
     void Submit(DrawList& list, const Camera& camera) override;
 
-  private:
+private:
     MaterialPtr material_;
     bool ownMaterial_ = false;
 };

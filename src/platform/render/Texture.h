@@ -12,7 +12,7 @@
 namespace lantern {
 
 class Texture {
-  public:
+public:
     enum class Wrap { Clamp, Repeat };
     enum class Filter { Linear, Point };
 
@@ -42,7 +42,7 @@ class Texture {
     bool mipmaps = false;
     std::string name;
 
-  private:
+private:
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t id_;

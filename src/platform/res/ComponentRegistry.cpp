@@ -28,7 +28,8 @@ struct Entry {
 struct Table {
     std::map<std::string, Entry, std::less<>> byName;
     std::unordered_map<std::type_index, std::string> nameOf;
-    std::vector<std::string> duplicates;  // reported once, on first use (not during static start-up)
+    std::vector<std::string>
+        duplicates;  // reported once, on first use (not during static start-up)
     bool reported = false;
 };
 
@@ -41,14 +42,16 @@ void ReportDuplicates() {
     Table& t = Tab();
     if (t.reported) return;
     t.reported = true;
-    for (const auto& name : t.duplicates) Log::Line("component registered twice: ", name, " (the later one is used)");
+    for (const auto& name : t.duplicates)
+        Log::Line("component registered twice: ", name, " (the later one is used)");
 }
 
 // A short description of a JSON value for fault lines: its type and, for scalars, its text.
 std::string Describe(const json& j) {
     std::string text = j.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
-    if (j.is_object() || j.is_array()) return std::string("an ") + (j.is_object() ? "object" : "array");
+    if (j.is_object() || j.is_array())
+        return std::string("an ") + (j.is_object() ? "object" : "array");
     return std::string(j.type_name()) + " " + text;
 }
 
@@ -108,10 +111,14 @@ const FieldSetter* ComponentType::FindField(std::string_view field) const {
 // --- BindContext ---
 
 BindContext::BindContext(GameObject* root, std::string source, std::shared_ptr<BindSession> session)
-    : root_(root), source_(std::move(source)), session_(session ? std::move(session) : std::make_shared<BindSession>()) {}
+    : root_(root),
+      source_(std::move(source)),
+      session_(session ? std::move(session) : std::make_shared<BindSession>()) {}
 
 BindContext::BindContext(Scene* scene, std::string source, std::shared_ptr<BindSession> session)
-    : scene_(scene), source_(std::move(source)), session_(session ? std::move(session) : std::make_shared<BindSession>()) {}
+    : scene_(scene),
+      source_(std::move(source)),
+      session_(session ? std::move(session) : std::make_shared<BindSession>()) {}
 
 GameObject* BindContext::TryFindObject(std::string_view path) const {
     // Drop "." segments and surrounding slashes.
@@ -119,7 +126,8 @@ GameObject* BindContext::TryFindObject(std::string_view path) const {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!part.empty() && part != ".") {
             if (!clean.empty()) clean += '/';
             clean += part;
@@ -238,7 +246,8 @@ bool ReadField(const json& j, MaterialPtr& out, BindContext& ctx) {
         out = slot;
         return true;
     }
-    if (!Expect(j.is_object(), j, "a material {\"shader\": ...} or a shader name", ctx)) return false;
+    if (!Expect(j.is_object(), j, "a material {\"shader\": ...} or a shader name", ctx))
+        return false;
     std::string key = j.dump();
     if (auto it = ctx.session().materials.find(key); it != ctx.session().materials.end()) {
         out = it->second;
@@ -330,7 +339,9 @@ long ArraySize(const json& j, BindContext& ctx) {
     return static_cast<long>(j.size());
 }
 
-const json& ArrayElement(const json& j, std::size_t i) { return j[i]; }
+const json& ArrayElement(const json& j, std::size_t i) {
+    return j[i];
+}
 
 std::string TypeLabel(std::type_index type) {
     if (const ComponentType* t = ComponentRegistry::Find(type)) return t->name;
@@ -355,7 +366,8 @@ void ComponentRegistry::Add(std::shared_ptr<ComponentType> type, Priority priori
     Table& t = Tab();
     auto it = t.byName.find(type->name);
     if (it != t.byName.end()) {
-        if (priority < it->second.priority) return;  // a stand-in never replaces a real registration
+        if (priority < it->second.priority)
+            return;  // a stand-in never replaces a real registration
         if (priority == it->second.priority) t.duplicates.push_back(type->name);
         t.nameOf.erase(it->second.type->type);
     }
@@ -404,7 +416,8 @@ Component* ComponentRegistry::Add(GameObject& object, std::string_view name) {
 }
 
 void ComponentRegistry::Stamp(Component& component) {
-    if (const ComponentType* t = Find(std::type_index(typeid(component)))) component.typeName_ = t->name;
+    if (const ComponentType* t = Find(std::type_index(typeid(component))))
+        component.typeName_ = t->name;
 }
 
 void ComponentRegistry::SetEnabledBeforeWake(Component& component, bool enabled) {
@@ -418,7 +431,8 @@ int ComponentRegistry::Bind(Component& component, const json& object, BindContex
     return Bind(component, Find(std::type_index(typeid(component))), object, ctx);
 }
 
-int ComponentRegistry::Bind(Component& component, const ComponentType* type, const json& object, BindContext& ctx) {
+int ComponentRegistry::Bind(Component& component, const ComponentType* type, const json& object,
+                            BindContext& ctx) {
     const int before = ctx.faults();
     ctx.SetComponent(type ? type->name : detail::TypeLabel(typeid(component)));
     if (!object.is_object()) {
@@ -444,9 +458,11 @@ int ComponentRegistry::Bind(Component& component, const ComponentType* type, con
     return ctx.faults() - before;
 }
 
-int ComponentRegistry::Bind(Component& component, const json& object, GameObject* root, const std::string& source) {
+int ComponentRegistry::Bind(Component& component, const json& object, GameObject* root,
+                            const std::string& source) {
     BindContext ctx(root, source);
-    ctx.SetNode(component.gameObject(), component.gameObject() ? component.gameObject()->name() : "");
+    ctx.SetNode(component.gameObject(),
+                component.gameObject() ? component.gameObject()->name() : "");
     return Bind(component, object, ctx);
 }
 

@@ -18,21 +18,23 @@
 // A header that defines Bind inline includes this file (it is light: json_fwd only); otherwise
 // declare `template <class T> class FieldBinder;` there and define Bind in the .cpp.
 // A class without a static Bind registers with no fields. Classes you cannot edit register with
-// an outside bind function: LANTERN_COMPONENT_BIND(SpriteRenderer, [](FieldBinder<SpriteRenderer>& b) {...}).
-// A subclass pulls in its base's fields with b.Inherit<Base>() (Base needs a static Bind, it need not
-// be registered). The registered name is the class name without its namespace; LANTERN_COMPONENT_NAMED
-// gives another one.
+// an outside bind function: LANTERN_COMPONENT_BIND(SpriteRenderer, [](FieldBinder<SpriteRenderer>&
+// b) {...}). A subclass pulls in its base's fields with b.Inherit<Base>() (Base needs a static
+// Bind, it need not be registered). The registered name is the class name without its namespace;
+// LANTERN_COMPONENT_NAMED gives another one.
 //
 // Field types (JSON form -> value):
 //   bool (true/false), any integer type and enums (whole numbers), float/double (numbers),
-//   std::string (text), glm::vec2/vec3/vec4 ([x, y(, z(, w))] or {"x":..,"y":..}; a vec3 may omit z),
-//   Color ("RRGGBB", "RRGGBBAA", "RGB", with or without "#", or [r, g, b(, a)] of 0..1, or {"r":..}),
-//   SpritePtr ("Atlas/Name"), std::shared_ptr<Texture> ("Atlas/Name": that sprite's texture),
-//   MaterialPtr ({"shader": "Name", "lit": false, "floats": {"_A": 1}, "vectors": {"_B": [x,y,z,w]},
+//   std::string (text), glm::vec2/vec3/vec4 ([x, y(, z(, w))] or {"x":..,"y":..}; a vec3 may omit
+//   z), Color ("RRGGBB", "RRGGBBAA", "RGB", with or without "#", or [r, g, b(, a)] of 0..1, or
+//   {"r":..}), SpritePtr ("Atlas/Name"), std::shared_ptr<Texture> ("Atlas/Name": that sprite's
+//   texture), MaterialPtr ({"shader": "Name", "lit": false, "floats": {"_A": 1}, "vectors": {"_B":
+//   [x,y,z,w]},
 //                 "textures": {"_WaveTex": "Atlas/Name"}, "offset": [x,y], "scale": [x,y]}, or just
 //                 "ShaderName"; equal materials within one instantiation are one shared material),
 //   Ref<GameObject> (a path of names inside the template, relative to its root: "Panel/ExitBtn";
-//                 "" or "." is the root), Ref<T> of any Component type (the first T on that object),
+//                 "" or "." is the root), Ref<T> of any Component type (the first T on that
+//                 object),
 //   std::vector<> of any of these (a JSON array; an element that fails stays default and keeps its
 //   index). null leaves a reference, sprite or material empty.
 // Other types: give an overload `bool ReadField(const nlohmann::json&, YourType&, BindContext&)` in
@@ -76,7 +78,8 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::shared_ptr<Component>()> create;
-    std::function<bool(const Component&)> isInstance;  // the object is this class or derives from it
+    std::function<bool(const Component&)>
+        isInstance;  // the object is this class or derives from it
     std::vector<std::pair<std::string, FieldSetter>> fields;
     std::vector<FieldSetter> extras;  // whole-object hooks, after the fields
 
@@ -94,7 +97,8 @@ struct BindSession {
 class BindContext {
 public:
     // References resolve below `root` (a template instance).
-    BindContext(GameObject* root, std::string source, std::shared_ptr<BindSession> session = nullptr);
+    BindContext(GameObject* root, std::string source,
+                std::shared_ptr<BindSession> session = nullptr);
     // References resolve from the roots of `scene` ("Root/Child"), for scene files.
     BindContext(Scene* scene, std::string source, std::shared_ptr<BindSession> session = nullptr);
 
@@ -104,8 +108,8 @@ public:
     GameObject* self() const { return self_; }
     const std::string& source() const { return source_; }
 
-    // The object at a path of names. "" and "." are the root; "." segments are skipped. Null, with a
-    // fault logged, when nothing is there.
+    // The object at a path of names. "" and "." are the root; "." segments are skipped. Null, with
+    // a fault logged, when nothing is there.
     GameObject* FindObject(std::string_view path);
     // Same, quietly.
     GameObject* TryFindObject(std::string_view path) const;
@@ -114,7 +118,8 @@ public:
     int faults() const { return session_->faults; }
     BindSession& session() { return *session_; }
 
-    // Reads any supported field type (see the top of this file); false (after a fault) on a mismatch.
+    // Reads any supported field type (see the top of this file); false (after a fault) on a
+    // mismatch.
     template <class T>
     bool Read(const nlohmann::json& j, T& out);
 
@@ -177,8 +182,9 @@ std::string TypeLabel(std::type_index type);
 }  // namespace detail
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-bool ReadField(const nlohmann::json& j, T& out, BindContext& ctx) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) bool ReadField(const nlohmann::json& j,
+                                                                           T& out,
+                                                                           BindContext& ctx) {
     long long v = 0;
     if (!detail::ReadInteger(j, v, ctx)) return false;
     out = static_cast<T>(v);
@@ -186,7 +192,7 @@ bool ReadField(const nlohmann::json& j, T& out, BindContext& ctx) {
 }
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 bool ReadField(const nlohmann::json& j, T& out, BindContext& ctx) {
     double v = 0;
     if (!detail::ReadNumber(j, v, ctx)) return false;
@@ -195,7 +201,7 @@ bool ReadField(const nlohmann::json& j, T& out, BindContext& ctx) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadField(const nlohmann::json& j, E& out, BindContext& ctx) {
     long long v = 0;
     if (!detail::ReadInteger(j, v, ctx)) return false;
@@ -204,7 +210,7 @@ bool ReadField(const nlohmann::json& j, E& out, BindContext& ctx) {
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 bool ReadField(const nlohmann::json& j, Ref<T>& out, BindContext& ctx) {
     out.Reset();
     GameObject* target = nullptr;
@@ -248,37 +254,41 @@ public:
     template <class M, class C>
     FieldBinder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the class or a base");
-        type_.fields.emplace_back(std::move(name), [member](Component& c, const nlohmann::json& j, BindContext& ctx) {
-            if (T* self = dynamic_cast<T*>(&c)) {
-                M value{};
-                if (ReadField(j, value, ctx)) static_cast<C&>(*self).*member = std::move(value);
-            }
-        });
+        type_.fields.emplace_back(
+            std::move(name), [member](Component& c, const nlohmann::json& j, BindContext& ctx) {
+                if (T* self = dynamic_cast<T*>(&c)) {
+                    M value{};
+                    if (ReadField(j, value, ctx)) static_cast<C&>(*self).*member = std::move(value);
+                }
+            });
         return *this;
     }
 
     // A value of type V handed to a setter: setter(T&, V).
     template <class V, class Setter>
     FieldBinder& Property(std::string name, Setter setter) {
-        type_.fields.emplace_back(std::move(name), [setter](Component& c, const nlohmann::json& j, BindContext& ctx) {
-            if (T* self = dynamic_cast<T*>(&c)) {
-                V value{};
-                if (ReadField(j, value, ctx)) setter(*self, std::move(value));
-            }
-        });
+        type_.fields.emplace_back(
+            std::move(name), [setter](Component& c, const nlohmann::json& j, BindContext& ctx) {
+                if (T* self = dynamic_cast<T*>(&c)) {
+                    V value{};
+                    if (ReadField(j, value, ctx)) setter(*self, std::move(value));
+                }
+            });
         return *this;
     }
 
     // A key the class reads itself: fn(T&, const nlohmann::json& value, BindContext&).
     template <class Fn>
     FieldBinder& Custom(std::string name, Fn fn) {
-        type_.fields.emplace_back(std::move(name), [fn](Component& c, const nlohmann::json& j, BindContext& ctx) {
-            if (T* self = dynamic_cast<T*>(&c)) fn(*self, j, ctx);
-        });
+        type_.fields.emplace_back(std::move(name),
+                                  [fn](Component& c, const nlohmann::json& j, BindContext& ctx) {
+                                      if (T* self = dynamic_cast<T*>(&c)) fn(*self, j, ctx);
+                                  });
         return *this;
     }
 
-    // The whole component object, after the fields: fn(T&, const nlohmann::json& object, BindContext&).
+    // The whole component object, after the fields: fn(T&, const nlohmann::json& object,
+    // BindContext&).
     template <class Fn>
     FieldBinder& Extra(Fn fn) {
         type_.extras.push_back([fn](Component& c, const nlohmann::json& j, BindContext& ctx) {
@@ -311,7 +321,7 @@ public:
         return Register<T>(
             name,
             [](FieldBinder<T>& b) {
-                if constexpr (requires(FieldBinder<T>& x) { T::Bind(x); }) T::Bind(b);
+                if constexpr (requires(FieldBinder<T> & x) { T::Bind(x); }) T::Bind(b);
             },
             priority);
     }
@@ -319,7 +329,8 @@ public:
     template <class T, class BindFn>
     static bool Register(std::string_view name, BindFn bind, Priority priority = Priority::Normal) {
         static_assert(std::is_base_of_v<Component, T>, "only components register");
-        static_assert(std::is_default_constructible_v<T>, "registered components need a default constructor");
+        static_assert(std::is_default_constructible_v<T>,
+                      "registered components need a default constructor");
         auto type = std::make_shared<ComponentType>();
         type->name = StripNamespace(name);
         type->type = typeid(T);
@@ -350,9 +361,9 @@ public:
     // hook (it wakes later with the tree); an awake component goes through SetEnabled.
     static void SetEnabledBeforeWake(Component& component, bool enabled);
 
-    // Fills the fields of `component` from a JSON object {"field": value, ...} ("type" and "enabled"
-    // are skipped; keys starting with "//" are comments). Unknown fields and values that do not fit
-    // are logged and skipped. Returns the number of faults.
+    // Fills the fields of `component` from a JSON object {"field": value, ...} ("type" and
+    // "enabled" are skipped; keys starting with "//" are comments). Unknown fields and values that
+    // do not fit are logged and skipped. Returns the number of faults.
     static int Bind(Component& component, const nlohmann::json& object, BindContext& ctx);
     // Same, with the class given (the one the JSON named; the object may be of a subclass).
     static int Bind(Component& component, const ComponentType* type, const nlohmann::json& object,
@@ -371,14 +382,14 @@ private:
 #define LANTERN_DETAIL_CAT(a, b) LANTERN_DETAIL_CAT2(a, b)
 // Registers a component class under its name (without namespace); uses Type::Bind if it has one.
 // At namespace scope in a .cpp; the trailing semicolon is optional.
-#define LANTERN_COMPONENT(Type)                                              \
-    [[maybe_unused]] static const bool LANTERN_DETAIL_CAT(lanternComponent_, \
-                                                          __COUNTER__) = ::lantern::ComponentRegistry::Register<Type>(#Type);
+#define LANTERN_COMPONENT(Type)                                                             \
+    [[maybe_unused]] static const bool LANTERN_DETAIL_CAT(lanternComponent_, __COUNTER__) = \
+        ::lantern::ComponentRegistry::Register<Type>(#Type);
 // Same, under another name.
-#define LANTERN_COMPONENT_NAMED(Type, Name)                                  \
-    [[maybe_unused]] static const bool LANTERN_DETAIL_CAT(lanternComponent_, \
-                                                          __COUNTER__) = ::lantern::ComponentRegistry::Register<Type>(Name);
+#define LANTERN_COMPONENT_NAMED(Type, Name)                                                 \
+    [[maybe_unused]] static const bool LANTERN_DETAIL_CAT(lanternComponent_, __COUNTER__) = \
+        ::lantern::ComponentRegistry::Register<Type>(Name);
 // Same, with the fields listed by a bind function (or lambda) taking FieldBinder<Type>&.
-#define LANTERN_COMPONENT_BIND(Type, ...)                                    \
-    [[maybe_unused]] static const bool LANTERN_DETAIL_CAT(lanternComponent_, \
-                                                          __COUNTER__) = ::lantern::ComponentRegistry::Register<Type>(#Type, __VA_ARGS__);
+#define LANTERN_COMPONENT_BIND(Type, ...)                                                   \
+    [[maybe_unused]] static const bool LANTERN_DETAIL_CAT(lanternComponent_, __COUNTER__) = \
+        ::lantern::ComponentRegistry::Register<Type>(#Type, __VA_ARGS__);

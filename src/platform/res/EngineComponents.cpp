@@ -25,7 +25,9 @@ const bool kSpriteRenderer = ComponentRegistry::Register<SpriteRenderer>(
         b.Field("flipY", &SpriteRenderer::flipY);
         b.Field("sortingLayerName", &SpriteRenderer::sortingLayerName);
         b.Field("sortingOrder", &SpriteRenderer::sortingOrder);
-        b.Property<MaterialPtr>("material", [](SpriteRenderer& r, MaterialPtr m) { r.SetSharedMaterial(std::move(m)); });
+        b.Property<MaterialPtr>("material", [](SpriteRenderer& r, MaterialPtr m) {
+            r.SetSharedMaterial(std::move(m));
+        });
     },
     ComponentRegistry::Priority::Fallback);
 

@@ -19,7 +19,9 @@ namespace {
 
 constexpr const char* kRoot = "Prefabs/";
 
-bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+bool IsComment(const std::string& key) {
+    return key.rfind("//", 0) == 0;
+}
 
 std::string LastSegment(const std::string& path) {
     auto slash = path.rfind('/');
@@ -32,7 +34,8 @@ std::string CleanPath(const std::string& path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty() && part != ".") {
             if (!out.empty()) out += '/';
             out += part;
@@ -47,7 +50,8 @@ std::string CleanPath(const std::string& path) {
 
 std::string PrefabLoader::NodeLabel(const json& node) {
     if (node.is_object()) {
-        if (auto n = node.find("name"); n != node.end() && n->is_string()) return n->get<std::string>();
+        if (auto n = node.find("name"); n != node.end() && n->is_string())
+            return n->get<std::string>();
         if (auto p = node.find("prefab"); p != node.end() && p->is_string())
             return LastSegment(Prefab::ResolvePath(p->get<std::string>()));
     }
@@ -59,7 +63,8 @@ namespace {
 enum class NodeKind { Plain, Nested, Override };
 
 bool KnownKey(const std::string& key, NodeKind kind) {
-    static const char* const common[] = {"name", "active", "tag", "position", "rotation", "scale", "components", "children"};
+    static const char* const common[] = {"name",     "active", "tag",        "position",
+                                         "rotation", "scale",  "components", "children"};
     for (const char* k : common)
         if (key == k) return true;
     if (kind == NodeKind::Nested) return key == "prefab" || key == "overrides";
@@ -73,19 +78,22 @@ bool KnownKey(const std::string& key, NodeKind kind) {
 PrefabLoader::PrefabLoader(Resources& resources)
     : resources_(resources), session_(std::make_shared<BindSession>()) {}
 
-BindContext PrefabLoader::ContextFor(const FileScope& scope, GameObject* self, const std::string& where) {
+BindContext PrefabLoader::ContextFor(const FileScope& scope, GameObject* self,
+                                     const std::string& where) {
     BindContext ctx = scope.scene ? BindContext(scope.scene, scope.source, session_)
                                   : BindContext(scope.root, scope.source, session_);
     ctx.SetNode(self, where);
     return ctx;
 }
 
-void PrefabLoader::Fault(const FileScope& scope, GameObject* self, const std::string& where, const std::string& message) {
+void PrefabLoader::Fault(const FileScope& scope, GameObject* self, const std::string& where,
+                         const std::string& message) {
     ContextFor(scope, self, where).Fault(message);
 }
 
 GameObject* PrefabLoader::BuildTemplate(const std::string& path, GameObject* parent,
-                                        const std::shared_ptr<FileScope>& outer, const std::string& where) {
+                                        const std::shared_ptr<FileScope>& outer,
+                                        const std::string& where) {
     const std::string resolved = Prefab::ResolvePath(path);
     if (std::find(stack_.begin(), stack_.end(), resolved) != stack_.end()) {
         std::string chain;
@@ -100,8 +108,9 @@ GameObject* PrefabLoader::BuildTemplate(const std::string& path, GameObject* par
     std::string error;
     auto asset = resources_.ReadJson(resolved + ".json", &error);
     if (!asset) {
-        std::string message = error == "missing" ? "template missing: " + resolved
-                                                 : "template unreadable: " + resolved + " (" + error + ")";
+        std::string message = error == "missing"
+                                  ? "template missing: " + resolved
+                                  : "template unreadable: " + resolved + " (" + error + ")";
         if (outer)
             Fault(*outer, parent, where, "nested " + message);
         else
@@ -114,17 +123,20 @@ GameObject* PrefabLoader::BuildTemplate(const std::string& path, GameObject* par
     stack_.push_back(resolved);
     std::string rootName = LastSegment(resolved);
     if (asset->is_object())
-        if (auto it = asset->find("name"); it != asset->end() && it->is_string()) rootName = it->get<std::string>();
+        if (auto it = asset->find("name"); it != asset->end() && it->is_string())
+            rootName = it->get<std::string>();
     GameObject* root = BuildNode(*asset, parent, scope, rootName);
     stack_.pop_back();
     scope->root = root;
     return root;
 }
 
-GameObject* PrefabLoader::BuildNode(const json& node, GameObject* parent, const std::shared_ptr<FileScope>& scope,
+GameObject* PrefabLoader::BuildNode(const json& node, GameObject* parent,
+                                    const std::shared_ptr<FileScope>& scope,
                                     const std::string& where) {
     if (!node.is_object()) {
-        Fault(*scope, parent, where, "a node must be an object, got " + std::string(node.type_name()));
+        Fault(*scope, parent, where,
+              "a node must be an object, got " + std::string(node.type_name()));
         return nullptr;
     }
     GameObject* obj = nullptr;
@@ -154,14 +166,16 @@ GameObject* PrefabLoader::BuildNode(const json& node, GameObject* parent, const 
         if (!it->is_array()) {
             Fault(*scope, obj, where, "\"children\" must be an array");
         } else {
-            for (const json& child : *it) BuildNode(child, obj, scope, where + "/" + NodeLabel(child));
+            for (const json& child : *it)
+                BuildNode(child, obj, scope, where + "/" + NodeLabel(child));
         }
     }
     return obj;
 }
 
-void PrefabLoader::ApplyNodeKeys(const json& node, GameObject* obj, const std::shared_ptr<FileScope>& scope,
-                                 const std::string& where, bool isTemplateNode) {
+void PrefabLoader::ApplyNodeKeys(const json& node, GameObject* obj,
+                                 const std::shared_ptr<FileScope>& scope, const std::string& where,
+                                 bool isTemplateNode) {
     BindContext ctx = ContextFor(*scope, obj, where);
     const NodeKind kind = isTemplateNode ? NodeKind::Nested : NodeKind::Plain;
     for (auto it = node.begin(); it != node.end(); ++it) {
@@ -199,7 +213,8 @@ void PrefabLoader::ApplyNodeKeys(const json& node, GameObject* obj, const std::s
     }
 }
 
-void PrefabLoader::AddComponents(const json& list, GameObject* obj, const std::shared_ptr<FileScope>& scope,
+void PrefabLoader::AddComponents(const json& list, GameObject* obj,
+                                 const std::shared_ptr<FileScope>& scope,
                                  const std::string& where) {
     if (!list.is_array()) {
         Fault(*scope, obj, where, "\"components\" must be an array");
@@ -222,14 +237,16 @@ void PrefabLoader::AddComponents(const json& list, GameObject* obj, const std::s
             ctx.SetComponent(type->name);
             ctx.SetField("enabled");
             bool enabled = true;
-            if (ReadField(*e, enabled, ctx)) ComponentRegistry::SetEnabledBeforeWake(*component, enabled);
+            if (ReadField(*e, enabled, ctx))
+                ComponentRegistry::SetEnabledBeforeWake(*component, enabled);
         }
         obj->AddComponent(component);
         jobs_.push_back({component, type, &entry, scope, where, obj});
     }
 }
 
-void PrefabLoader::ApplyOverrides(const json& overrides, GameObject* instance, const std::shared_ptr<FileScope>& scope,
+void PrefabLoader::ApplyOverrides(const json& overrides, GameObject* instance,
+                                  const std::shared_ptr<FileScope>& scope,
                                   const std::string& where) {
     if (!overrides.is_object()) {
         Fault(*scope, instance, where, "\"overrides\" must be an object of paths");
@@ -256,7 +273,8 @@ void PrefabLoader::ApplyOverrides(const json& overrides, GameObject* instance, c
             } else {
                 for (const json& entry : *comps) {
                     BindContext ctx = ContextFor(*scope, target, targetWhere);
-                    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                    if (!entry.is_object() || !entry.contains("type") ||
+                        !entry["type"].is_string()) {
                         ctx.Fault("a component must be an object with a \"type\"");
                         continue;
                     }
@@ -280,7 +298,8 @@ void PrefabLoader::ApplyOverrides(const json& overrides, GameObject* instance, c
                         ctx.SetComponent(type->name);
                         ctx.SetField("enabled");
                         bool enabled = true;
-                        if (ReadField(*e, enabled, ctx)) ComponentRegistry::SetEnabledBeforeWake(*found, enabled);
+                        if (ReadField(*e, enabled, ctx))
+                            ComponentRegistry::SetEnabledBeforeWake(*found, enabled);
                     }
                     jobs_.push_back({found, type, &entry, scope, targetWhere, target});
                 }
@@ -325,7 +344,8 @@ std::shared_ptr<const json> Prefab::Load(const std::string& path) {
     const std::string resolved = ResolvePath(path);
     std::string error;
     auto asset = engine->resources().ReadJson(resolved + ".json", &error);
-    if (!asset && error != "missing") Log::Line("template unreadable: ", resolved, " (", error, ")");
+    if (!asset && error != "missing")
+        Log::Line("template unreadable: ", resolved, " (", error, ")");
     return asset;
 }
 
@@ -351,16 +371,19 @@ GameObject* InstantiateWith(BuildFn build) {
 }  // namespace
 
 GameObject* Prefab::Instantiate(const std::string& path, GameObject* parent) {
-    return InstantiateWith([&](PrefabLoader& loader) { return loader.BuildTemplate(path, parent, nullptr, ""); });
+    return InstantiateWith(
+        [&](PrefabLoader& loader) { return loader.BuildTemplate(path, parent, nullptr, ""); });
 }
 
-GameObject* Prefab::InstantiateJson(const json& node, GameObject* parent, const std::string& source) {
+GameObject* Prefab::InstantiateJson(const json& node, GameObject* parent,
+                                    const std::string& source) {
     return InstantiateWith([&](PrefabLoader& loader) {
         auto scope = std::make_shared<PrefabLoader::FileScope>();
         scope->source = source;
         std::string rootName = LastSegment(source);
         if (node.is_object())
-            if (auto it = node.find("name"); it != node.end() && it->is_string()) rootName = it->get<std::string>();
+            if (auto it = node.find("name"); it != node.end() && it->is_string())
+                rootName = it->get<std::string>();
         GameObject* root = loader.BuildNode(node, parent, scope, rootName);
         scope->root = root;
         return root;

@@ -3,7 +3,8 @@
 //
 // Path rule: "Prefabs/UI/DialogPanel" and "UI/DialogPanel" name the same file,
 // assets/Prefabs/UI/DialogPanel.json: a path that does not start with "Prefabs/" gets it in front
-// (so the short names game code passes, such as "UI/NextChapterPanel", and full paths both work); a trailing ".json" is dropped.
+// (so the short names game code passes, such as "UI/NextChapterPanel", and full paths both work); a
+// trailing ".json" is dropped.
 //
 // A node:
 //   {"name": "Panel", "active": true, "tag": "", "position": [x, y, z], "rotation": zDegrees,
@@ -16,8 +17,8 @@
 //    "overrides": {"Label": {"active": true, "components": [{"type": "Text", "text": "Hi"}]},
 //                  ".": {"scale": 2}}}
 // `overrides` keys are paths inside the nested template ("" or "." its root); their values take the
-// node keys above; each component entry is bound over the first component of that type on the target.
-// The root node's name defaults to the file's name. Keys starting with "//" are comments.
+// node keys above; each component entry is bound over the first component of that type on the
+// target. The root node's name defaults to the file's name. Keys starting with "//" are comments.
 //
 // Reference paths are relative to the root of the file they are written in: a nested template's
 // own fields resolve inside its copy, the outer file's overrides and added components resolve from
@@ -25,8 +26,8 @@
 //
 // Building: the whole tree is built and every field bound before any component wakes; then the
 // active part wakes parent first, in child order; inactive nodes wake when first activated.
-// Faults (unknown component type or field, a value of the wrong JSON type, a reference that does not
-// resolve, a nested template that is missing or includes itself) are logged, one line each, and
+// Faults (unknown component type or field, a value of the wrong JSON type, a reference that does
+// not resolve, a nested template that is missing or includes itself) are logged, one line each, and
 // skipped. Parsed files are cached by the engine's Resources.
 #pragma once
 

@@ -29,11 +29,11 @@ public:
 
     // Instantiates a template file under `parent`. `outer`/`where` name the node that asked for it
     // (null for a top-level instantiation, whose failure is logged as a missing template).
-    GameObject* BuildTemplate(const std::string& path, GameObject* parent, const std::shared_ptr<FileScope>& outer,
-                              const std::string& where);
+    GameObject* BuildTemplate(const std::string& path, GameObject* parent,
+                              const std::shared_ptr<FileScope>& outer, const std::string& where);
     // Builds one node (and its subtree) under `parent`; `where` is its path for log lines.
-    GameObject* BuildNode(const nlohmann::json& node, GameObject* parent, const std::shared_ptr<FileScope>& scope,
-                          const std::string& where);
+    GameObject* BuildNode(const nlohmann::json& node, GameObject* parent,
+                          const std::shared_ptr<FileScope>& scope, const std::string& where);
     // Binds every component's fields, in build order (overrides after the fields they override).
     void BindAll();
 
@@ -54,13 +54,15 @@ private:
     };
 
     BindContext ContextFor(const FileScope& scope, GameObject* self, const std::string& where);
-    void ApplyNodeKeys(const nlohmann::json& node, GameObject* obj, const std::shared_ptr<FileScope>& scope,
-                       const std::string& where, bool isTemplateNode);
-    void AddComponents(const nlohmann::json& list, GameObject* obj, const std::shared_ptr<FileScope>& scope,
-                       const std::string& where);
-    void ApplyOverrides(const nlohmann::json& overrides, GameObject* instance, const std::shared_ptr<FileScope>& scope,
-                        const std::string& where);
-    void Fault(const FileScope& scope, GameObject* self, const std::string& where, const std::string& message);
+    void ApplyNodeKeys(const nlohmann::json& node, GameObject* obj,
+                       const std::shared_ptr<FileScope>& scope, const std::string& where,
+                       bool isTemplateNode);
+    void AddComponents(const nlohmann::json& list, GameObject* obj,
+                       const std::shared_ptr<FileScope>& scope, const std::string& where);
+    void ApplyOverrides(const nlohmann::json& overrides, GameObject* instance,
+                        const std::shared_ptr<FileScope>& scope, const std::string& where);
+    void Fault(const FileScope& scope, GameObject* self, const std::string& where,
+               const std::string& message);
 
     Resources& resources_;
     std::vector<std::string> stack_;  // templates being built, outermost first (cycle guard)

@@ -25,7 +25,8 @@ std::optional<std::string> Resources::ReadText(const std::string& relative) cons
     return text.str();
 }
 
-std::shared_ptr<const nlohmann::json> Resources::ReadJson(const std::string& relative, std::string* error) {
+std::shared_ptr<const nlohmann::json> Resources::ReadJson(const std::string& relative,
+                                                          std::string* error) {
     if (auto it = json_.find(relative); it != json_.end()) return it->second;
     if (!Exists(relative)) {
         if (error) *error = "missing";
@@ -46,6 +47,8 @@ std::shared_ptr<const nlohmann::json> Resources::ReadJson(const std::string& rel
     }
 }
 
-void Resources::ClearCache() { json_.clear(); }
+void Resources::ClearCache() {
+    json_.clear();
+}
 
 }  // namespace lantern

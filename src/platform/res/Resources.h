@@ -19,9 +19,9 @@ public:
     // The whole file as text, or nothing if it is missing or unreadable.
     std::optional<std::string> ReadText(const std::string& relative) const;
 
-    // A JSON file parsed once and kept (templates, scene files). Null if the file is missing or does
-    // not parse; `error`, when given, then says which ("missing" or the parser's message). Only
-    // successful parses are kept, so a file written later is still found.
+    // A JSON file parsed once and kept (templates, scene files). Null if the file is missing or
+    // does not parse; `error`, when given, then says which ("missing" or the parser's message).
+    // Only successful parses are kept, so a file written later is still found.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& relative,
                                                    std::string* error = nullptr);
     // Forgets every parsed file (tests that rewrite fixtures).

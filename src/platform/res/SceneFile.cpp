@@ -14,9 +14,11 @@ namespace lantern {
 using nlohmann::json;
 
 void SceneFile::Install(Engine& engine) {
-    engine.scenes().SetFileLoader([](Scene& scene, const std::string& name) { return Load(scene, name); });
+    engine.scenes().SetFileLoader(
+        [](Scene& scene, const std::string& name) { return Load(scene, name); });
     Resources* resources = &engine.resources();
-    engine.scenes().SetFileExists([resources](const std::string& name) { return Exists(*resources, name); });
+    engine.scenes().SetFileExists(
+        [resources](const std::string& name) { return Exists(*resources, name); });
     engine.scenes().SetBuildList(ReadBuildList(engine.resources()));
 }
 
@@ -50,7 +52,8 @@ bool SceneFile::Load(Scene& scene, const std::string& name) {
     // The scene manager wakes the roots once the whole scene is built; hold here too, for callers
     // that load a scene file by hand.
     engine->HoldAwake();
-    for (const json& root : (*doc)["roots"]) loader.BuildNode(root, nullptr, scope, PrefabLoader::NodeLabel(root));
+    for (const json& root : (*doc)["roots"])
+        loader.BuildNode(root, nullptr, scope, PrefabLoader::NodeLabel(root));
     loader.BindAll();
     engine->ReleaseAwake();
     return true;

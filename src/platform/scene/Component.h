@@ -14,7 +14,7 @@ class GameObject;
 class Collider2D;
 
 class Component : public std::enable_shared_from_this<Component> {
-  public:
+public:
     virtual ~Component() = default;
 
     GameObject* gameObject() const { return owner_; }
@@ -47,7 +47,7 @@ class Component : public std::enable_shared_from_this<Component> {
     // The class name the component registered under (empty for unregistered classes).
     const std::string& typeName() const { return typeName_; }
 
-  private:
+private:
     friend class GameObject;
     friend class Engine;
     friend class ComponentRegistry;

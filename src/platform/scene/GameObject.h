@@ -16,7 +16,7 @@ namespace lantern {
 class Scene;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-  public:
+public:
     // Creates an object under `parent`, or as a root of the active scene.
     static GameObject* Create(const std::string& name = "GameObject", GameObject* parent = nullptr);
     // Destroys the object and its subtree at the end of the frame.
@@ -124,7 +124,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // Keeps this root object (and its subtree) alive across scene loads.
     void DontDestroyOnLoad();
 
-  private:
+private:
     friend class Engine;
     friend class Scene;
     friend class SceneManager;

@@ -9,7 +9,7 @@ namespace lantern {
 
 template <class T>
 class Ref {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& p) : ptr_(p) {}
@@ -34,7 +34,7 @@ class Ref {
     std::weak_ptr<T> weak() const { return ptr_; }
     void Reset() { ptr_.reset(); }
 
-  private:
+private:
     std::weak_ptr<T> ptr_;
 };
 

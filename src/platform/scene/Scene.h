@@ -13,7 +13,7 @@ namespace lantern {
 class GameObject;
 
 class Scene {
-  public:
+public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
@@ -21,7 +21,7 @@ class Scene {
     // Finds a root by name, or a descendant by a path "Root/Child/...".
     GameObject* Find(const std::string& path) const;
 
-  private:
+private:
     friend class SceneManager;
     friend class GameObject;
     friend class Engine;
@@ -39,7 +39,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-  public:
+public:
     // Fills a freshly created scene with its objects.
     using Builder = std::function<void(Scene& scene)>;
 
@@ -57,7 +57,9 @@ class SceneManager {
     }
     // Tells whether the file loader has a scene of that name, so a load of an unknown scene keeps
     // the current one.
-    void SetFileExists(std::function<bool(const std::string&)> exists) { fileExists_ = std::move(exists); }
+    void SetFileExists(std::function<bool(const std::string&)> exists) {
+        fileExists_ = std::move(exists);
+    }
 
     Scene& active() { return *active_; }
     Scene& persistent() { return *persistent_; }
@@ -74,7 +76,7 @@ class SceneManager {
     void EndOfFrame();
     std::string NameOf(int buildIndex) const;
 
-  private:
+private:
     struct Pending {
         std::string name;
         std::shared_ptr<AsyncOperation> op;

@@ -9,7 +9,7 @@
 namespace lantern {
 
 class AgeCheckService {
-  public:
+public:
     struct Config {
         std::string gameId;
         bool playTimeLimit = true;
@@ -30,7 +30,7 @@ class AgeCheckService {
     int starts() const { return starts_; }
     bool entered() const { return entered_; }
 
-  private:
+private:
     Config config_;
     Handler handler_;
     int firstAnswer_ = 500;

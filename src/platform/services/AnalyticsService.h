@@ -7,7 +7,7 @@
 namespace lantern {
 
 class AnalyticsService {
-  public:
+public:
     static AnalyticsService& Get();
 
     void Start(const std::string& appKey, const std::string& channel);
@@ -17,7 +17,7 @@ class AnalyticsService {
     void SetFile(std::string path) { path_ = std::move(path); }
     bool started() const { return started_; }
 
-  private:
+private:
     std::string path_;
     std::string channel_;
     bool started_ = false;

@@ -16,7 +16,7 @@
 namespace lantern {
 
 class RewardedVideoService {
-  public:
+public:
     enum class Event {
         Loaded,
         LoadFailed,
@@ -37,7 +37,7 @@ class RewardedVideoService {
 
     // Shows and hides the video overlay on the main thread; `seconds` is how long the video runs.
     class Presenter {
-      public:
+    public:
         virtual ~Presenter() = default;
         virtual void ShowVideo(float seconds) = 0;
     };
@@ -74,7 +74,7 @@ class RewardedVideoService {
     // Waits until every event queued so far has been delivered to the listener (tests, shutdown).
     void Flush();
 
-  private:
+private:
     void Post(Event event, const std::string& placement, const std::string& message = "");
     void Run();
 

@@ -14,7 +14,7 @@
 namespace lantern {
 
 class DataDirectory {
-  public:
+public:
     // Sets the folder for this process and creates it (with its parents). The folder is
     // `overridePath` when not empty, else $XDG_DATA_HOME/lantern (when set to an absolute path),
     // else $HOME/.local/share/lantern, else (no HOME either) "lantern-data" in the current

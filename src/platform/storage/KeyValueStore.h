@@ -19,7 +19,7 @@
 namespace lantern {
 
 class KeyValueStore {
-  public:
+public:
     // Opens (or creates) the store kept in `filePath`.
     explicit KeyValueStore(std::string filePath);
     // Stops being the current store if it is.
@@ -48,7 +48,7 @@ class KeyValueStore {
     static KeyValueStore& Get();
     static void SetCurrent(KeyValueStore* store);
 
-  private:
+private:
     void Load();
     // Writes the file; the caller holds mutex_.
     bool WriteLocked();

@@ -65,7 +65,7 @@ const char* RecordTypeName(std::uint8_t type) {
 }
 
 class Reader {
-  public:
+public:
     explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
     std::size_t pos() const { return pos_; }
@@ -132,7 +132,7 @@ class Reader {
         return true;
     }
 
-  private:
+private:
     const std::vector<std::uint8_t>& bytes_;
     std::size_t pos_ = 0;
     std::string error_;

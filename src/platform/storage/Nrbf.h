@@ -25,7 +25,7 @@
 namespace lantern {
 
 class Nrbf {
-  public:
+public:
     // Throws std::length_error for a string of more than 2^31 - 1 bytes (the format's limit).
     static std::vector<std::uint8_t> WriteString(const std::string& utf8);
     // The root string of the stream; on a damaged or truncated stream, or a root that is not a

@@ -9,9 +9,13 @@ void Button::Press() {
     if (IsInteractable()) onClick.Invoke();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
 
-void Button::Bind(FieldBinder<Button>& b) { b.Inherit<Selectable>(); }
+void Button::Bind(FieldBinder<Button>& b) {
+    b.Inherit<Selectable>();
+}
 
 LANTERN_COMPONENT(Button)
 

@@ -1,6 +1,7 @@
-// A clickable control: a pointer click (press and release over it) calls the `onClick` handlers while
-// the button is interactable. The game replaces a button's handlers with `onClick.SetListener(...)`
-// (all others removed) or clears them with `onClick.RemoveAllListeners()`.
+// A clickable control: a pointer click (press and release over it) calls the `onClick` handlers
+// while the button is interactable. The game replaces a button's handlers with
+// `onClick.SetListener(...)` (all others removed) or clears them with
+// `onClick.RemoveAllListeners()`.
 #pragma once
 
 #include "platform/ui/Selectable.h"

@@ -36,10 +36,14 @@ bool ChainEnabled(const Canvas* c) {
     return true;
 }
 
-bool Drawn(const Canvas* c) { return c->isSortRoot() && ChainEnabled(c); }
+bool Drawn(const Canvas* c) {
+    return c->isSortRoot() && ChainEnabled(c);
+}
 }  // namespace
 
-Canvas::Canvas() { sortingLayerName = "UI"; }
+Canvas::Canvas() {
+    sortingLayerName = "UI";
+}
 
 float Canvas::ScaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
@@ -56,9 +60,13 @@ Canvas* Canvas::rootCanvas() const {
     return const_cast<Canvas*>(root);
 }
 
-bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
+}
 
-bool Canvas::isSortRoot() const { return overrideSorting || isRootCanvas(); }
+bool Canvas::isSortRoot() const {
+    return overrideSorting || isRootCanvas();
+}
 
 const Canvas* Canvas::sortingCanvas() const {
     if (isSortRoot()) return this;
@@ -68,7 +76,9 @@ const Canvas* Canvas::sortingCanvas() const {
     return rootCanvas();
 }
 
-bool Canvas::isScreenSpace() const { return rootCanvas()->renderMode == RenderMode::ScreenSpace; }
+bool Canvas::isScreenSpace() const {
+    return rootCanvas()->renderMode == RenderMode::ScreenSpace;
+}
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
@@ -77,7 +87,8 @@ float Canvas::scaleFactor() const {
 }
 
 glm::vec2 Canvas::canvasSize() const {
-    if (isRootCanvas() && renderMode == RenderMode::ScreenSpace) return ScreenSize() / scaleFactor();
+    if (isRootCanvas() && renderMode == RenderMode::ScreenSpace)
+        return ScreenSize() / scaleFactor();
     RectTransform* rt = gameObject()->GetComponent<RectTransform>();
     return rt ? rt->rect().size() : glm::vec2(0.0f);
 }
@@ -108,7 +119,8 @@ glm::mat4 Canvas::worldToOutput() const {
     GameObject* o = root->gameObject();
     if (!o->parent()) return glm::mat4(1.0f);
     const float s = root->scaleFactor();
-    glm::mat4 canvasToScreen = glm::translate(glm::mat4(1.0f), glm::vec3(ScreenSize() * 0.5f, 0.0f));
+    glm::mat4 canvasToScreen =
+        glm::translate(glm::mat4(1.0f), glm::vec3(ScreenSize() * 0.5f, 0.0f));
     canvasToScreen = glm::scale(canvasToScreen, glm::vec3(s, s, 1.0f));
     return canvasToScreen * glm::inverse(o->localToWorld());
 }
@@ -159,7 +171,9 @@ void Canvas::WalkNode(GameObject* o, const UIRect& parentRect, bool hasParentRec
 
 // --- drawing -------------------------------------------------------------------------------------
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
 std::vector<Canvas*> Canvas::SortRootsInDrawOrder(bool screenSpace) {
     struct Entry {
@@ -254,7 +268,9 @@ bool Canvas::OutputToLocal(const glm::mat4& m, glm::vec2 output, glm::vec2& loca
     return true;
 }
 
-int Canvas::priority() const { return isScreenSpace() ? 200 : 100; }
+int Canvas::priority() const {
+    return isScreenSpace() ? 200 : 100;
+}
 
 Graphic* Canvas::RaycastTree(glm::vec2 screen) {
     glm::vec2 target = screen;

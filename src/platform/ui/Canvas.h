@@ -1,23 +1,24 @@
 // The root of a UI tree: draws the graphics below it and finds the one under the pointer.
 //
-// Screen space (default): laid out at a reference resolution (1920 × 1080) and scaled to the window:
-// scale = 2^lerp(log2(width / refWidth), log2(height / refHeight), matchWidthOrHeight), so with the
-// default match 1 (height) a 1280 × 720 window shows the same layout at 2/3 scale, and the canvas is
-// screen / scale canvas units large (1920 × 1080 at any 16:9 size). A root screen canvas with no parent
-// object drives its own transform (local position = the screen centre, local scale = the scale
-// factor), so the world positions of the objects below are screen pixels, as `SetPosition` with
-// `Camera::WorldToScreenPoint` expects. Items are `screenSpace` in screen pixels; all screen canvases
-// are submitted together, ordered by sorting layer, then `sortingOrder`, then the order the canvases
-// woke in, because the renderer draws screen-space items in submission order.
+// Screen space (default): laid out at a reference resolution (1920 × 1080) and scaled to the
+// window: scale = 2^lerp(log2(width / refWidth), log2(height / refHeight), matchWidthOrHeight), so
+// with the default match 1 (height) a 1280 × 720 window shows the same layout at 2/3 scale, and the
+// canvas is screen / scale canvas units large (1920 × 1080 at any 16:9 size). A root screen canvas
+// with no parent object drives its own transform (local position = the screen centre, local scale =
+// the scale factor), so the world positions of the objects below are screen pixels, as
+// `SetPosition` with `Camera::WorldToScreenPoint` expects. Items are `screenSpace` in screen
+// pixels; all screen canvases are submitted together, ordered by sorting layer, then
+// `sortingOrder`, then the order the canvases woke in, because the renderer draws screen-space
+// items in submission order.
 //
-// World space: the canvas object's transform places it in the world; its size is its RectTransform's
-// sizeDelta, in canvas units, which are world units × the canvas object's scale (scale 0.01 for
-// pixel-sized layouts). Its items are world items with the canvas's sorting layer and order, and depth
-// = the canvas object's world z.
+// World space: the canvas object's transform places it in the world; its size is its
+// RectTransform's sizeDelta, in canvas units, which are world units × the canvas object's scale
+// (scale 0.01 for pixel-sized layouts). Its items are world items with the canvas's sorting layer
+// and order, and depth = the canvas object's world z.
 //
 // Nested canvases are drawn by the canvas above them, unless `overrideSorting`, which makes them
-// submit on their own with their own sorting layer and order (in the root's render mode). A disabled
-// nested Canvas component hides its subtree.
+// submit on their own with their own sorting layer and order (in the root's render mode). A
+// disabled nested Canvas component hides its subtree.
 //
 // Pointer hits: every enabled canvas registers as a Raycaster (screen canvases priority 200,
 // world-space ones 100). The first enabled canvas of each kind answers for all canvases of that
@@ -62,22 +63,26 @@ public:
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
-    // Roots and overriding nested canvases submit themselves; the rest are drawn by the canvas above.
+    // Roots and overriding nested canvases submit themselves; the rest are drawn by the canvas
+    // above.
     bool isSortRoot() const;
     // The canvas whose sorting layer and order this one draws with.
     const Canvas* sortingCanvas() const;
     bool isScreenSpace() const;
 
-    // From world space to the output space of this canvas's items: screen pixels for screen canvases
-    // (identity when this root drives its transform), world units (identity) for world canvases.
+    // From world space to the output space of this canvas's items: screen pixels for screen
+    // canvases (identity when this root drives its transform), world units (identity) for world
+    // canvases.
     glm::mat4 worldToOutput() const;
     // Screen pixels per canvas unit (world canvases through `camera`, else the main camera).
     float pixelsPerUnit(const class Camera* camera = nullptr) const;
 
-    // Updates the root screen canvas: its size for the window and, when it has no parent, its transform.
+    // Updates the root screen canvas: its size for the window and, when it has no parent, its
+    // transform.
     void RefreshRoot();
 
-    // Drawable: adds the items of this canvas (for a screen canvas, of all screen canvases in order).
+    // Drawable: adds the items of this canvas (for a screen canvas, of all screen canvases in
+    // order).
     void Submit(DrawList& list, const Camera& camera) override;
     // Adds the items of this canvas's own subtree only (not of overriding nested canvases).
     void SubmitTree(DrawList& list, const Camera* camera);
@@ -113,8 +118,9 @@ public:
     static void Bind(FieldBinder<Canvas>& b);
 
 private:
-    void WalkNode(GameObject* o, const UIRect& parentRect, bool hasParentRect, CanvasGroup::State group,
-                  bool isStart, const std::function<void(const Visit&)>& visit);
+    void WalkNode(GameObject* o, const UIRect& parentRect, bool hasParentRect,
+                  CanvasGroup::State group, bool isStart,
+                  const std::function<void(const Visit&)>& visit);
     bool IsLeader() const;
 
     bool registered_ = false;

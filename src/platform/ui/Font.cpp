@@ -62,7 +62,9 @@ std::map<std::pair<std::string, int>, std::shared_ptr<Font>>& Cache() {
 
 // --- settings ------------------------------------------------------------------------------------
 
-void FontSettings::SetDefaultPath(std::string path) { DefaultSetting() = std::move(path); }
+void FontSettings::SetDefaultPath(std::string path) {
+    DefaultSetting() = std::move(path);
+}
 
 std::string FontSettings::DefaultPath() {
     if (!DefaultSetting().empty()) return DefaultSetting();
@@ -120,7 +122,9 @@ std::shared_ptr<Font> Font::Get(const std::string& path, int pixelSize) {
     return font;
 }
 
-void Font::ClearCache() { Cache().clear(); }
+void Font::ClearCache() {
+    Cache().clear();
+}
 
 Font::~Font() {
     if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
@@ -131,14 +135,19 @@ Glyph& Font::Measure(char32_t c) {
     Glyph& g = it->second;
     if (inserted) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font_, c, &minx, &maxx, &miny, &maxy, &advance) == 0) g.advance = advance;
+        if (TTF_GlyphMetrics32(font_, c, &minx, &maxx, &miny, &maxy, &advance) == 0)
+            g.advance = advance;
     }
     return g;
 }
 
-int Font::Advance(char32_t c) { return Measure(c).advance; }
+int Font::Advance(char32_t c) {
+    return Measure(c).advance;
+}
 
-bool Font::HasGlyph(char32_t c) { return TTF_GlyphIsProvided32(font_, c) != 0; }
+bool Font::HasGlyph(char32_t c) {
+    return TTF_GlyphIsProvided32(font_, c) != 0;
+}
 
 bool Font::Place(int w, int h, int& page, int& x, int& y) {
     constexpr int kPad = 1;
@@ -150,7 +159,8 @@ bool Font::Place(int w, int h, int& page, int& x, int& y) {
         // Transparent white, so filtering at glyph edges never darkens them.
         std::uint8_t* p = tex->data();
         for (int i = 0; i < kPageSize * kPageSize; ++i, p += 4) p[0] = p[1] = p[2] = 255, p[3] = 0;
-        tex->name = "glyphs " + file_ + " " + std::to_string(pixelSize_) + "px #" + std::to_string(pages_.size());
+        tex->name = "glyphs " + file_ + " " + std::to_string(pixelSize_) + "px #" +
+                    std::to_string(pages_.size());
         tex->filter = Texture::Filter::Linear;
         pages_.push_back(tex);
         shelfX_ = kPad;
@@ -185,8 +195,8 @@ const Glyph& Font::GetGlyph(char32_t c) {
     if (argb) {
         SDL_LockSurface(argb);
         auto alphaAt = [&](int x, int y) -> std::uint8_t {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                    y * argb->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
             return static_cast<std::uint8_t>(row[x] >> 24);
         };
         int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
@@ -211,7 +221,8 @@ const Glyph& Font::GetGlyph(char32_t c) {
             g.atlasY = ay;
             Texture& tex = *pages_[page];
             for (int y = 0; y < g.height; ++y) {
-                std::uint8_t* dst = tex.data() + (static_cast<std::size_t>(ay + y) * kPageSize + ax) * 4;
+                std::uint8_t* dst =
+                    tex.data() + (static_cast<std::size_t>(ay + y) * kPageSize + ax) * 4;
                 for (int x = 0; x < g.width; ++x) dst[x * 4 + 3] = alphaAt(x0 + x, y0 + y);
             }
             tex.Apply();

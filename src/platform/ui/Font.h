@@ -1,12 +1,12 @@
 // Fonts at a pixel size, and their glyph atlases. Glyphs are rasterised on first use with SDL_ttf
 // (TTF_RenderGlyph32_Blended) into shared atlas pages (1024 × 1024 RGBA textures, white with the
-// coverage in alpha); a full page starts a new one. All texts of one font and size share the pages, so
-// a canvas of text draws in a few batches.
+// coverage in alpha); a full page starts a new one. All texts of one font and size share the pages,
+// so a canvas of text draws in a few batches.
 //
 // The font file is a setting: `FontSettings::SetDefaultPath` (or the environment variable
-// LANTERN_FONT), by default /usr/share/fonts/truetype/wqy/wqy-microhei.ttc. When that file is missing,
-// fontconfig is asked for a match for the language "zh-cn" (FcFontMatch), so some CJK-capable font is
-// used; if nothing loads, texts draw nothing and one line is logged.
+// LANTERN_FONT), by default /usr/share/fonts/truetype/wqy/wqy-microhei.ttc. When that file is
+// missing, fontconfig is asked for a match for the language "zh-cn" (FcFontMatch), so some
+// CJK-capable font is used; if nothing loads, texts draw nothing and one line is logged.
 #pragma once
 
 #include <memory>
@@ -26,26 +26,27 @@ public:
     static void SetDefaultPath(std::string path);
     // The setting (the environment variable LANTERN_FONT overrides the built-in default).
     static std::string DefaultPath();
-    // A file that exists for `path` (empty: the default): the path itself, else fontconfig's match for
-    // Chinese; empty if there is none. `faceIndex` receives the face within a collection.
+    // A file that exists for `path` (empty: the default): the path itself, else fontconfig's match
+    // for Chinese; empty if there is none. `faceIndex` receives the face within a collection.
     static std::string Resolve(const std::string& path, int& faceIndex);
 };
 
 struct Glyph {
-    bool rendered = false;   // has a bitmap (spaces and controls have none)
-    int advance = 0;         // pixels
-    int left = 0, top = 0;   // bitmap's top-left relative to the pen on the baseline (top: up)
+    bool rendered = false;  // has a bitmap (spaces and controls have none)
+    int advance = 0;        // pixels
+    int left = 0, top = 0;  // bitmap's top-left relative to the pen on the baseline (top: up)
     int width = 0, height = 0;
-    int page = -1;           // atlas page
+    int page = -1;  // atlas page
     int atlasX = 0, atlasY = 0;
-    bool rasterised = false; // rasterising was attempted
+    bool rasterised = false;  // rasterising was attempted
 };
 
 class Font {
 public:
     static constexpr int kPageSize = 1024;
 
-    // The font of a file (empty: the default) at a pixel size; cached. Null when no font can be opened.
+    // The font of a file (empty: the default) at a pixel size; cached. Null when no font can be
+    // opened.
     static std::shared_ptr<Font> Get(const std::string& path, int pixelSize);
     static void ClearCache();
 
@@ -55,7 +56,7 @@ public:
 
     int pixelSize() const { return pixelSize_; }
     int ascent() const { return ascent_; }
-    int descent() const { return descent_; }   // negative: below the baseline
+    int descent() const { return descent_; }  // negative: below the baseline
     int lineHeight() const { return lineSkip_; }
     const std::string& file() const { return file_; }
 

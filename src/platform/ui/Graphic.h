@@ -37,7 +37,7 @@ struct UIDrawContext {
     UIRect rect;                    // the graphic's rectangle, local space
     glm::mat4 localToOutput{1.0f};  // local space to screen pixels (screen canvas) or world units
     bool screenSpace = true;
-    float pixelsPerUnit = 1.0f;     // screen pixels per canvas unit of the canvas (crisp text)
+    float pixelsPerUnit = 1.0f;  // screen pixels per canvas unit of the canvas (crisp text)
 };
 
 class Graphic : public Component {

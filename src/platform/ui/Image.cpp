@@ -16,11 +16,13 @@ void Image::PopulateMesh(const UIDrawContext& ctx, std::vector<UIMeshPart>& out)
     UIRect r = ctx.rect;
     if (preserveAspect && sprite) {
         const RectTransform* rt = rectTransform();
-        r = uimesh::PreserveAspect(r, {sprite->rect.z, sprite->rect.w}, rt ? rt->pivot() : glm::vec2(0.5f));
+        r = uimesh::PreserveAspect(r, {sprite->rect.z, sprite->rect.w},
+                                   rt ? rt->pivot() : glm::vec2(0.5f));
     }
     const glm::vec4 uv = uimesh::SpriteUV(sprite.get());
     if (type == Type::Filled)
-        uimesh::AddFilled(part.vertices, r, uv, fillMethod, fillOrigin, fillClockwise, fillAmount, color.vec());
+        uimesh::AddFilled(part.vertices, r, uv, fillMethod, fillOrigin, fillClockwise, fillAmount,
+                          color.vec());
     else
         uimesh::AddQuad(part.vertices, r, uv, color.vec());
     if (!part.vertices.empty()) out.push_back(std::move(part));

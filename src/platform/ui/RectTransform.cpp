@@ -11,8 +11,9 @@
 
 namespace lantern {
 
-RectLayout RectTransform::Compute(const UIRect& parentRect, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                                  glm::vec2 anchoredPosition, glm::vec2 sizeDelta, glm::vec2 pivot) {
+RectLayout RectTransform::Compute(const UIRect& parentRect, glm::vec2 anchorMin,
+                                  glm::vec2 anchorMax, glm::vec2 anchoredPosition,
+                                  glm::vec2 sizeDelta, glm::vec2 pivot) {
     RectLayout out;
     const glm::vec2 pmin = parentRect.min();
     const glm::vec2 psize = parentRect.size();
@@ -75,10 +76,12 @@ void RectTransform::SyncWith(const UIRect& parentRect, bool hasParentRect) {
     const glm::vec2 local(lp.x, lp.y);
     if (!hasParentRect) {
         // Not driven: the rectangle is sizeDelta around the pivot at the local position.
-        if (anchoredSet_ && local != anchoredPosition_) o->SetLocalPosition({anchoredPosition_, lp.z});
+        if (anchoredSet_ && local != anchoredPosition_)
+            o->SetLocalPosition({anchoredPosition_, lp.z});
         anchoredSet_ = false;
         anchoredPosition_ = glm::vec2(o->localPosition());
-        RectLayout l = Compute(UIRect{}, anchorMin_, anchorMax_, anchoredPosition_, sizeDelta_, pivot_);
+        RectLayout l =
+            Compute(UIRect{}, anchorMin_, anchorMax_, anchoredPosition_, sizeDelta_, pivot_);
         rect_ = l.rect;
         lastLocal_ = anchoredPosition_;
         lastReference_ = glm::vec2(0.0f);
@@ -88,7 +91,8 @@ void RectTransform::SyncWith(const UIRect& parentRect, bool hasParentRect) {
     if (!anchoredSet_) {
         if (!synced_) {
             // First sync: adopt the transform's position.
-            RectLayout l = Compute(parentRect, anchorMin_, anchorMax_, glm::vec2(0.0f), sizeDelta_, pivot_);
+            RectLayout l =
+                Compute(parentRect, anchorMin_, anchorMax_, glm::vec2(0.0f), sizeDelta_, pivot_);
             anchoredPosition_ = local - l.anchorReference;
         } else if (local != lastLocal_) {
             // Moved through the transform since the last sync.
@@ -96,7 +100,8 @@ void RectTransform::SyncWith(const UIRect& parentRect, bool hasParentRect) {
         }
     }
     anchoredSet_ = false;
-    RectLayout l = Compute(parentRect, anchorMin_, anchorMax_, anchoredPosition_, sizeDelta_, pivot_);
+    RectLayout l =
+        Compute(parentRect, anchorMin_, anchorMax_, anchoredPosition_, sizeDelta_, pivot_);
     if (l.localPosition != local) o->SetLocalPosition({l.localPosition, lp.z});
     rect_ = l.rect;
     lastLocal_ = l.localPosition;
@@ -149,15 +154,15 @@ bool RectTransform::ScreenToLocalPoint(glm::vec2 screen, glm::vec2& local) const
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     UIRect r = rect();
     const glm::mat4& m = gameObject()->localToWorld();
-    const glm::vec2 c[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height},
-                            {r.x + r.width, r.y}};
+    const glm::vec2 c[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     for (int i = 0; i < 4; ++i) out[i] = glm::vec3(m * glm::vec4(c[i], 0.0f, 1.0f));
 }
 
 void RectTransform::GetScreenCorners(glm::vec2 out[4]) const {
     UIRect r = rect();
-    const glm::vec2 c[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height},
-                            {r.x + r.width, r.y}};
+    const glm::vec2 c[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     for (int i = 0; i < 4; ++i) out[i] = LocalToScreenPoint(c[i]);
 }
 

@@ -38,7 +38,9 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     RefreshTint();
 }
 
-void Selectable::OnEnable() { RefreshTint(); }
+void Selectable::OnEnable() {
+    RefreshTint();
+}
 
 void Selectable::OnDisable() {
     // Like the engines the content comes from: a disabled control leaves its graphic untinted.
@@ -46,7 +48,9 @@ void Selectable::OnDisable() {
     if (Graphic* g = target()) g->SetTint(normalColor);
 }
 
-void Selectable::LateUpdate() { RefreshTint(); }
+void Selectable::LateUpdate() {
+    RefreshTint();
+}
 
 void Selectable::Bind(FieldBinder<Selectable>& b) {
     b.Field("interactable", &Selectable::interactable);

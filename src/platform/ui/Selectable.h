@@ -1,9 +1,10 @@
-// Base of the UI controls (Button, Toggle, Slider): whether they can be used, and the colour tint of
-// their target graphic for the normal, pressed and disabled states. A control is interactable when
-// `interactable` is set, it is active and enabled, and no CanvasGroup above it has interactable off.
-// The tint multiplies the target graphic's colour (Graphic::SetTint), so fades of the colour itself keep
-// working; it is refreshed on pointer down/up and every frame after the updates (LateUpdate). A
-// disabled control component (not a deactivated object) puts the normal colour back.
+// Base of the UI controls (Button, Toggle, Slider): whether they can be used, and the colour tint
+// of their target graphic for the normal, pressed and disabled states. A control is interactable
+// when `interactable` is set, it is active and enabled, and no CanvasGroup above it has
+// interactable off. The tint multiplies the target graphic's colour (Graphic::SetTint), so fades of
+// the colour itself keep working; it is refreshed on pointer down/up and every frame after the
+// updates (LateUpdate). A disabled control component (not a deactivated object) puts the normal
+// colour back.
 #pragma once
 
 #include "platform/input/PointerEvents.h"

@@ -26,8 +26,12 @@ float Slider::Clamp(float v) const {
     return v;
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     v = Clamp(v);
@@ -45,7 +49,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 RectTransform* Slider::slideArea() const {
     for (RectTransform* rt : {handleRect.get(), fillRect.get()})
@@ -63,7 +69,8 @@ bool Slider::NormalizedAt(glm::vec2 screen, glm::vec2 offset, float& t) const {
     const int axis = Horizontal(direction) ? 0 : 1;
     const float length = axis == 0 ? r.width : r.height;
     if (length <= 0.0f) return false;
-    t = std::clamp(((axis == 0 ? local.x : local.y) - (axis == 0 ? r.x : r.y)) / length, 0.0f, 1.0f);
+    t = std::clamp(((axis == 0 ? local.x : local.y) - (axis == 0 ? r.x : r.y)) / length, 0.0f,
+                   1.0f);
     if (Reversed(direction)) t = 1.0f - t;
     return true;
 }

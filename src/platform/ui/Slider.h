@@ -1,8 +1,8 @@
 // A value between `minValue` and `maxValue` (whole numbers only if `wholeNumbers`) set by dragging:
-// a pointer press on the slider moves the value to the point (a press on the handle keeps the offset
-// to the handle's centre, so grabbing it does not jump), and dragging follows the pointer along the
-// slide area, the parent rectangle of the handle (else of the fill, else the slider's own rectangle).
-// `onValueChanged(value)` runs when the value changes.
+// a pointer press on the slider moves the value to the point (a press on the handle keeps the
+// offset to the handle's centre, so grabbing it does not jump), and dragging follows the pointer
+// along the slide area, the parent rectangle of the handle (else of the fill, else the slider's own
+// rectangle). `onValueChanged(value)` runs when the value changes.
 //
 // Visuals: `fillRect` is stretched from the start to the value (its anchors), or, when it carries a
 // Filled Image, its fillAmount is set instead; `handleRect` is anchored at the value.

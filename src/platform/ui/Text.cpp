@@ -21,8 +21,12 @@ float Text::CurrentPixelsPerUnit() {
 }
 
 const Text::Laid& Text::Layout(float pixelsPerUnit, float width, bool wrapping) {
-    Key k{text, font.empty() ? FontSettings::DefaultPath() : font, RasterSize(pixelsPerUnit),
-          wrapping ? width * pixelsPerUnit : 0.0f, wrapping, richText};
+    Key k{text,
+          font.empty() ? FontSettings::DefaultPath() : font,
+          RasterSize(pixelsPerUnit),
+          wrapping ? width * pixelsPerUnit : 0.0f,
+          wrapping,
+          richText};
     Key& key = wrapping ? key_ : keyUnwrapped_;
     bool& valid = wrapping ? valid_ : validUnwrapped_;
     Laid& laid = wrapping ? laid_ : laidUnwrapped_;
@@ -35,7 +39,8 @@ const Text::Laid& Text::Layout(float pixelsPerUnit, float width, bool wrapping) 
     laid.font = Font::Get(font, k.rasterSize);
     Font* f = laid.font.get();
     laid.layout = LayoutText(
-        laid.plain, [f](char32_t c) { return f ? float(f->Advance(c)) : 0.0f; }, k.widthPixels, wrapping);
+        laid.plain, [f](char32_t c) { return f ? float(f->Advance(c)) : 0.0f; }, k.widthPixels,
+        wrapping);
     return laid;
 }
 
@@ -46,9 +51,13 @@ float Text::BlockHeightPixels(const Laid& laid) const {
     return float(n - 1) * line * lineSpacing + line;
 }
 
-int Text::characterCount() { return static_cast<int>(plainText().size()); }
+int Text::characterCount() {
+    return static_cast<int>(plainText().size());
+}
 
-std::u32string Text::plainText() { return Layout(CurrentPixelsPerUnit(), 0.0f, false).plain; }
+std::u32string Text::plainText() {
+    return Layout(CurrentPixelsPerUnit(), 0.0f, false).plain;
+}
 
 float Text::preferredWidth() {
     const float ppu = CurrentPixelsPerUnit();
@@ -64,7 +73,8 @@ float Text::preferredHeight() {
 
 int Text::lineCount() {
     RectTransform* rt = rectTransform();
-    return static_cast<int>(Layout(CurrentPixelsPerUnit(), rt ? rt->rect().width : 0.0f, wrap).layout.lines.size());
+    return static_cast<int>(
+        Layout(CurrentPixelsPerUnit(), rt ? rt->rect().width : 0.0f, wrap).layout.lines.size());
 }
 
 std::vector<std::string> Text::lines() {
@@ -75,7 +85,9 @@ std::vector<std::string> Text::lines() {
     return out;
 }
 
-std::shared_ptr<Font> Text::fontAtScale() { return Font::Get(font, RasterSize(CurrentPixelsPerUnit())); }
+std::shared_ptr<Font> Text::fontAtScale() {
+    return Font::Get(font, RasterSize(CurrentPixelsPerUnit()));
+}
 
 void Text::PopulateMesh(const UIDrawContext& ctx, std::vector<UIMeshPart>& out) {
     const float ppu = ctx.pixelsPerUnit > 0.0f ? ctx.pixelsPerUnit : 1.0f;
@@ -101,7 +113,9 @@ void Text::PopulateMesh(const UIDrawContext& ctx, std::vector<UIMeshPart>& out) 
     for (std::size_t li = 0; li < laid.layout.lines.size(); ++li) {
         const LaidLine& line = laid.layout.lines[li];
         const float width = line.width / ppu;
-        const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
+        const float x = column == 0   ? r.x
+                        : column == 1 ? r.x + (r.width - width) * 0.5f
+                                      : r.x + r.width - width;
         glm::vec2 origin(x, blockTop - float(f.ascent()) / ppu - float(li) * lineStep);
         if (snap) {
             const glm::vec2 o = glm::vec2(ctx.localToOutput * glm::vec4(origin, 0.0f, 1.0f));
@@ -115,10 +129,13 @@ void Text::PopulateMesh(const UIDrawContext& ctx, std::vector<UIMeshPart>& out) 
             if (!g.rendered) continue;
             const float x0 = origin.x + (lg.x + float(g.left)) / ppu;
             const float y1 = origin.y + float(g.top) / ppu;
-            const UIRect quad{x0, y1 - float(g.height) / ppu, float(g.width) / ppu, float(g.height) / ppu};
+            const UIRect quad{x0, y1 - float(g.height) / ppu, float(g.width) / ppu,
+                              float(g.height) / ppu};
             const glm::vec4 uv(float(g.atlasX) * inv, 1.0f - float(g.atlasY + g.height) * inv,
                                float(g.atlasX + g.width) * inv, 1.0f - float(g.atlasY) * inv);
-            const Color c = rc.hasColor ? Color(rc.color.r, rc.color.g, rc.color.b, rc.color.a * color.a) : color;
+            const Color c = rc.hasColor
+                                ? Color(rc.color.r, rc.color.g, rc.color.b, rc.color.a * color.a)
+                                : color;
             auto [it, inserted] = partOfPage.try_emplace(g.page, out.size());
             if (inserted) out.push_back(UIMeshPart{f.pages()[g.page], {}});
             uimesh::AddQuad(out[it->second].vertices, quad, uv, c.vec());

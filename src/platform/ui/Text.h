@@ -10,9 +10,9 @@
 // Metrics: a line is the font's line height × `lineSpacing` apart; the block of n lines is
 // (n − 1) × line height × lineSpacing + line height tall, placed in the rectangle by `alignment`.
 //
-// Typewriter effects: `maxVisibleCharacters` (< 0: all) shows only the first characters (tags excluded,
-// line feeds and tabs counted) while the layout stays that of the whole text, so lines do not jump
-// as they fill. Appending to `text` one character at a time works too.
+// Typewriter effects: `maxVisibleCharacters` (< 0: all) shows only the first characters (tags
+// excluded, line feeds and tabs counted) while the layout stays that of the whole text, so lines do
+// not jump as they fill. Appending to `text` one character at a time works too.
 #pragma once
 
 #include <memory>
@@ -26,9 +26,15 @@ namespace lantern {
 class Font;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {

@@ -112,11 +112,20 @@ std::optional<Color> ParseTagColor(std::string_view value) {
         Color color;
     };
     static const Named kNames[] = {
-        {"red", {1, 0, 0}},          {"green", {0, 0.5f, 0}},      {"lime", {0, 1, 0}},
-        {"blue", {0, 0, 1}},         {"white", {1, 1, 1}},         {"black", {0, 0, 0}},
-        {"yellow", {1, 0.92f, 0.016f}}, {"cyan", {0, 1, 1}},       {"magenta", {1, 0, 1}},
-        {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}}, {"orange", {1, 0.65f, 0}},
-        {"purple", {0.5f, 0, 0.5f}}, {"brown", {0.65f, 0.16f, 0.16f}},
+        {"red", {1, 0, 0}},
+        {"green", {0, 0.5f, 0}},
+        {"lime", {0, 1, 0}},
+        {"blue", {0, 0, 1}},
+        {"white", {1, 1, 1}},
+        {"black", {0, 0, 0}},
+        {"yellow", {1, 0.92f, 0.016f}},
+        {"cyan", {0, 1, 1}},
+        {"magenta", {1, 0, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f}},
+        {"gray", {0.5f, 0.5f, 0.5f}},
+        {"orange", {1, 0.65f, 0}},
+        {"purple", {0.5f, 0, 0.5f}},
+        {"brown", {0.65f, 0.16f, 0.16f}},
     };
     for (const Named& n : kNames)
         if (lower == n.name) return n.color;
@@ -140,7 +149,8 @@ std::vector<RichChar> ParseRichText(std::string_view text, bool rich) {
                 std::size_t end = i + 7;
                 while (end < s.size() && s[end] != '>' && s[end] != '<' && s[end] != '\n') ++end;
                 if (end < s.size() && s[end] == '>') {
-                    const std::string value = utf8::Encode(std::u32string_view(s).substr(i + 7, end - i - 7));
+                    const std::string value =
+                        utf8::Encode(std::u32string_view(s).substr(i + 7, end - i - 7));
                     if (auto color = ParseTagColor(value)) {
                         stack.push_back(*color);
                         i = end;
@@ -170,14 +180,18 @@ std::u32string PlainText(const std::vector<RichChar>& chars) {
 // --- line breaking -------------------------------------------------------------------------------
 
 bool IsIdeographic(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x2FF0 && c <= 0x303F) ||
-           (c >= 0x3040 && c <= 0x31FF) || (c >= 0x3200 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-           (c >= 0xA000 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF) ||
-           c == 0x2014 || c == 0x2026 || (c >= 0x2018 && c <= 0x201F) || c == 0x00B7;
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FDF) ||
+           (c >= 0x2FF0 && c <= 0x303F) || (c >= 0x3040 && c <= 0x31FF) ||
+           (c >= 0x3200 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xA000 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF) || c == 0x2014 ||
+           c == 0x2026 || (c >= 0x2018 && c <= 0x201F) || c == 0x00B7;
 }
 
-bool IsWhitespaceBreak(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsWhitespaceBreak(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 namespace {
 
@@ -185,7 +199,8 @@ constexpr char32_t kNoBreakSpace = 0x00A0;
 
 bool NoLineStart(char32_t c) {
     static constexpr std::u32string_view kSet =
-        U"，。、．！？：；）》」』】〕〗〙〛｝］〉›»”’％‰℃·～ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+        U"，。、．！？：；）》」』】〕〗〙〛｝］〉›»”’％‰℃·～ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャ"
+        U"ュョヮヵヶ"
         U",.!?:;)]}%";
     return kSet.find(c) != std::u32string_view::npos;
 }
@@ -211,8 +226,9 @@ bool CanBreakBefore(const std::u32string& s, std::size_t i) {
 
 }  // namespace
 
-TextLayoutResult LayoutText(const std::u32string& s, const std::function<float(char32_t)>& advanceOf,
-                            float maxWidth, bool wrap) {
+TextLayoutResult LayoutText(const std::u32string& s,
+                            const std::function<float(char32_t)>& advanceOf, float maxWidth,
+                            bool wrap) {
     TextLayoutResult out;
     const int n = static_cast<int>(s.size());
     out.glyphs.resize(s.size());
@@ -229,7 +245,8 @@ TextLayoutResult LayoutText(const std::u32string& s, const std::function<float(c
         line.first = first;
         line.count = end - first;
         int last = end - 1;
-        while (last >= first && (s[last] == U'\n' || s[last] == U'\r' || (trimTrailing && IsWhitespaceBreak(s[last]))))
+        while (last >= first && (s[last] == U'\n' || s[last] == U'\r' ||
+                                 (trimTrailing && IsWhitespaceBreak(s[last]))))
             --last;
         line.width = last >= first ? out.glyphs[last].x + out.glyphs[last].advance : 0.0f;
         out.width = std::max(out.width, line.width);
@@ -252,7 +269,8 @@ TextLayoutResult LayoutText(const std::u32string& s, const std::function<float(c
         }
         if (i > lineStart && CanBreakBefore(s, i)) breakAt = i;
         const float adv = advance(c);
-        while (wrapping && i > lineStart && !IsWhitespaceBreak(c) && x + adv > maxWidth + kEpsilon) {
+        while (wrapping && i > lineStart && !IsWhitespaceBreak(c) &&
+               x + adv > maxWidth + kEpsilon) {
             const int cut = breakAt > lineStart ? breakAt : i;
             finishLine(lineStart, cut, true);
             const float shift = cut < i ? out.glyphs[cut].x : x;

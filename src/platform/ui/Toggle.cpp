@@ -8,8 +8,12 @@
 
 namespace lantern {
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
@@ -85,10 +89,13 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
 }
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
-    if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
+    if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end())
+        toggles_.push_back(toggle);
 }
 
-void ToggleGroup::UnregisterToggle(Toggle* toggle) { std::erase(toggles_, toggle); }
+void ToggleGroup::UnregisterToggle(Toggle* toggle) {
+    std::erase(toggles_, toggle);
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
     auto copy = toggles_;
@@ -112,7 +119,9 @@ void Toggle::Bind(FieldBinder<Toggle>& b) {
     b.Property<Ref<ToggleGroup>>("group", [](Toggle& t, Ref<ToggleGroup> g) { t.group_ = g; });
 }
 
-void ToggleGroup::Bind(FieldBinder<ToggleGroup>& b) { b.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+void ToggleGroup::Bind(FieldBinder<ToggleGroup>& b) {
+    b.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 LANTERN_COMPONENT(Toggle)
 LANTERN_COMPONENT(ToggleGroup)

@@ -1,7 +1,7 @@
-// An on/off control: a click flips `isOn` (while interactable) and calls `onValueChanged(isOn)`; the
-// `graphic` (a check mark) is shown only while on. Toggles of one ToggleGroup are exclusive: turning one
-// on turns the others off, and a click on the one that is on leaves it on unless the group
-// `allowSwitchOff`.
+// An on/off control: a click flips `isOn` (while interactable) and calls `onValueChanged(isOn)`;
+// the `graphic` (a check mark) is shown only while on. Toggles of one ToggleGroup are exclusive:
+// turning one on turns the others off, and a click on the one that is on leaves it on unless the
+// group `allowSwitchOff`.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,6 @@
 // Template field readers for the UI's enumerations: each takes its name as text ("MiddleCenter",
-// "WorldSpace", "Filled", "Radial360", "LeftToRight") or its number. Included by the UI .cpp files that
-// register components (not a public header).
+// "WorldSpace", "Filled", "Radial360", "LeftToRight") or its number. Included by the UI .cpp files
+// that register components (not a public header).
 #pragma once
 
 #include <initializer_list>
@@ -28,7 +28,8 @@ bool ReadNamed(const nlohmann::json& j, E& out, BindContext& ctx,
                 return true;
             }
         std::string known;
-        for (const auto& [name, value] : names) known += std::string(known.empty() ? "" : ", ") + name;
+        for (const auto& [name, value] : names)
+            known += std::string(known.empty() ? "" : ", ") + name;
         ctx.Fault("unknown value \"" + s + "\" (one of " + known + ")");
         return false;
     }
@@ -61,7 +62,8 @@ inline bool ReadField(const nlohmann::json& j, TextAnchor& out, BindContext& ctx
 }
 
 inline bool ReadField(const nlohmann::json& j, Image::Type& out, BindContext& ctx) {
-    return uibind::ReadNamed(j, out, ctx, {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
+    return uibind::ReadNamed(j, out, ctx,
+                             {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
 }
 
 inline bool ReadField(const nlohmann::json& j, FillMethod& out, BindContext& ctx) {

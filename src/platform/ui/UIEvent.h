@@ -1,6 +1,6 @@
-// A list of handlers called in the order they were added: `onClick` of a button, `onValueChanged` of
-// a toggle or a slider. Handlers may add, remove or replace handlers (even all of them) while the
-// event is being invoked: the invocation runs over the list as it was when it started, skipping
+// A list of handlers called in the order they were added: `onClick` of a button, `onValueChanged`
+// of a toggle or a slider. Handlers may add, remove or replace handlers (even all of them) while
+// the event is being invoked: the invocation runs over the list as it was when it started, skipping
 // handlers removed in the meantime.
 #pragma once
 

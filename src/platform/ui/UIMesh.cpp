@@ -15,8 +15,8 @@ Vertex At(const UIRect& r, glm::vec4 uv, glm::vec2 n, glm::vec4 color) {
             color};
 }
 
-void AddNormalisedQuad(std::vector<Vertex>& out, const UIRect& r, glm::vec4 uv, glm::vec2 lo, glm::vec2 hi,
-                       glm::vec4 color) {
+void AddNormalisedQuad(std::vector<Vertex>& out, const UIRect& r, glm::vec4 uv, glm::vec2 lo,
+                       glm::vec2 hi, glm::vec4 color) {
     const Vertex bl = At(r, uv, lo, color), br = At(r, uv, {hi.x, lo.y}, color),
                  tr = At(r, uv, hi, color), tl = At(r, uv, {lo.x, hi.y}, color);
     out.insert(out.end(), {bl, br, tr, bl, tr, tl});
@@ -31,7 +31,8 @@ glm::vec2 EdgePoint(float angle) {
 }  // namespace
 
 glm::vec4 SpriteUV(const Sprite* sprite) {
-    if (!sprite || !sprite->texture || sprite->rect.z <= 0 || sprite->rect.w <= 0) return {0, 0, 1, 1};
+    if (!sprite || !sprite->texture || sprite->rect.z <= 0 || sprite->rect.w <= 0)
+        return {0, 0, 1, 1};
     const float w = float(sprite->texture->width()), h = float(sprite->texture->height());
     const glm::vec4 r = sprite->rect;
     return {r.x / w, 1.0f - (r.y + r.w) / h, (r.x + r.z) / w, 1.0f - r.y / h};
@@ -41,8 +42,8 @@ void AddQuad(std::vector<Vertex>& out, const UIRect& r, glm::vec4 uv, glm::vec4 
     AddNormalisedQuad(out, r, uv, {0, 0}, {1, 1}, color);
 }
 
-void AddFilled(std::vector<Vertex>& out, const UIRect& r, glm::vec4 uv, FillMethod method, int origin,
-               bool clockwise, float amount, glm::vec4 color) {
+void AddFilled(std::vector<Vertex>& out, const UIRect& r, glm::vec4 uv, FillMethod method,
+               int origin, bool clockwise, float amount, glm::vec4 color) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
     switch (method) {
@@ -86,7 +87,8 @@ void AddFilled(std::vector<Vertex>& out, const UIRect& r, glm::vec4 uv, FillMeth
     const glm::vec2 centre(0.5f);
     for (std::size_t i = 0; i + 1 < boundary.size(); ++i) {
         glm::vec2 a = boundary[i], b = boundary[i + 1];
-        const float cross = (a.x - centre.x) * (b.y - centre.y) - (a.y - centre.y) * (b.x - centre.x);
+        const float cross =
+            (a.x - centre.x) * (b.y - centre.y) - (a.y - centre.y) * (b.x - centre.x);
         if (std::abs(cross) < 1e-9f) continue;
         if (cross < 0) std::swap(a, b);  // counter-clockwise triangles
         out.push_back(At(r, uv, centre, color));

@@ -196,9 +196,12 @@ struct ShapeDesc {
 
 Collider2D* Make(const ShapeDesc& s) {
     switch (s.kind) {
-        case ShapeDesc::Kind::Box: return Box(s.at, s.size, s.degrees);
-        case ShapeDesc::Kind::Circle: return Circle(s.at, s.size.x);
-        case ShapeDesc::Kind::U: break;
+        case ShapeDesc::Kind::Box:
+            return Box(s.at, s.size, s.degrees);
+        case ShapeDesc::Kind::Circle:
+            return Circle(s.at, s.size.x);
+        case ShapeDesc::Kind::U:
+            break;
     }
     auto* c = GameObject::Create("u")->AddComponent<PolygonCollider2D>();
     c->points = UShape();
@@ -218,20 +221,27 @@ TEST_F(ShapeTest, ShapeOverlapTable) {
         {"boxes apart", {K::Box, {0, 0}}, {K::Box, {1.2f, 0}}, false},
         {"boxes touching", {K::Box, {0, 0}}, {K::Box, {1, 0}}, true},
         {"diamond tip into a box", {K::Box, {0, 0}, {2, 2}, 45}, {K::Box, {1.8f, 0}}, true},
-        {"diamond beside a box corner", {K::Box, {0, 0}, {2, 2}, 45}, {K::Box, {1.3f, 1.3f}},
+        {"diamond beside a box corner",
+         {K::Box, {0, 0}, {2, 2}, 45},
+         {K::Box, {1.3f, 1.3f}},
          false},
-        {"crossing bars, no corner in", {K::Box, {0, 0}, {4, 0.5f}}, {K::Box, {0, 0}, {0.5f, 4}},
+        {"crossing bars, no corner in",
+         {K::Box, {0, 0}, {4, 0.5f}},
+         {K::Box, {0, 0}, {0.5f, 4}},
          true},
         {"box inside a box", {K::Box, {0, 0}, {4, 4}}, {K::Box, {0.5f, 0}}, true},
         {"circles apart", {K::Circle, {0, 0}}, {K::Circle, {2.1f, 0}}, false},
         {"circles overlapping", {K::Circle, {0, 0}}, {K::Circle, {1.9f, 0}}, true},
         {"circle on a box edge", {K::Circle, {0, 1.4f}, {0.5f, 0}}, {K::Box, {0, 0}, {2, 2}}, true},
-        {"circle off a box corner", {K::Circle, {1.4f, 1.4f}, {0.5f, 0}}, {K::Box, {0, 0}, {2, 2}},
+        {"circle off a box corner",
+         {K::Circle, {1.4f, 1.4f}, {0.5f, 0}},
+         {K::Box, {0, 0}, {2, 2}},
          false},
         {"circle in the notch of a U", {K::Circle, {1.5f, 2.2f}, {0.4f, 0}}, {K::U, {0, 0}}, false},
-        {"box across the notch of a U", {K::Box, {1.5f, 2.2f}, {1.2f, 0.4f}}, {K::U, {0, 0}},
-         true},
-        {"box in the notch of a moved U", {K::Box, {11.5f, 2}, {0.8f, 0.8f}}, {K::U, {10, 0}},
+        {"box across the notch of a U", {K::Box, {1.5f, 2.2f}, {1.2f, 0.4f}}, {K::U, {0, 0}}, true},
+        {"box in the notch of a moved U",
+         {K::Box, {11.5f, 2}, {0.8f, 0.8f}},
+         {K::U, {10, 0}},
          false},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,7 @@ PlatformEvent Ev(PlatformEvent::Type type, glm::vec2 position = {}, std::int64_t
 }
 
 class AppTest : public test::EngineFixture {
-  protected:
+protected:
     std::unique_ptr<App> Open(int frames = -1, std::string screenshot = "") {
         App::Options o;
         o.headless = true;

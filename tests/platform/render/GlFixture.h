@@ -65,7 +65,6 @@ protected:
         l->intensity = intensity;
         return l;
     }
-
 };
 
 // Channels within `tol` of the expected colour (0..255).

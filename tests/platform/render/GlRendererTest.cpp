@@ -225,7 +225,7 @@ TEST_F(GlRendererTest, SpritesSharingTextureAndMaterialAreOneDrawCall) {
 
 // Submits one screen-space quad in pixels, as the UI does.
 class ScreenQuad : public Drawable {
-  public:
+public:
     glm::vec2 lo{0}, hi{0};
     Color color = Color::White();
     glm::vec4 clip{0.0f};

@@ -15,7 +15,7 @@ Camera& Cam() {
 }
 
 class ParticleTest : public test::EngineFixture {
-  protected:
+protected:
     ParticleSystem* Make(std::uint32_t seed) {
         GameObject* o = GameObject::Create("Particles");
         o->SetLocalPosition({1, 2, 0});

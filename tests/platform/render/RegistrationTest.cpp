@@ -18,7 +18,8 @@ protected:
         auto* c = dynamic_cast<T*>(ComponentRegistry::Add(*o, type));
         EXPECT_TRUE(c) << type;
         if (c) {
-            EXPECT_EQ(ComponentRegistry::Bind(*c, nlohmann::json::parse(json), o, "test"), expectedFaults);
+            EXPECT_EQ(ComponentRegistry::Bind(*c, nlohmann::json::parse(json), o, "test"),
+                      expectedFaults);
         }
         return c;
     }

@@ -8,7 +8,7 @@ namespace lantern {
 namespace {
 
 class SpriteAtlasTest : public test::EngineFixture {
-  protected:
+protected:
     void SetUp() override {
         EngineFixture::SetUp();
         SpriteAtlas::ClearCache();

@@ -60,7 +60,9 @@ public:
             .Field("colors", &AllFields::colors)
             .Field("objs", &AllFields::objs)
             .Field("grid", &AllFields::grid);
-        b.Custom("custom", [](AllFields& self, const nlohmann::json& j, BindContext&) { self.customSeen = j.dump(); });
+        b.Custom("custom", [](AllFields& self, const nlohmann::json& j, BindContext&) {
+            self.customSeen = j.dump();
+        });
         b.Property<int>("viaSetter", [](AllFields& self, int v) {
             self.i = v * 10;
             self.setterCalls++;
@@ -109,10 +111,10 @@ LANTERN_COMPONENT_NAMED(Bare, "BareAlias")
 class First : public Component {};
 class Second : public Component {};
 const bool kDupA = ComponentRegistry::Register<First>("PriorityA");
-const bool kDupB = ComponentRegistry::Register<Second>("PriorityA", [](FieldBinder<Second>&) {},
-                                                       ComponentRegistry::Priority::Fallback);
-const bool kDupC = ComponentRegistry::Register<Second>("PriorityB", [](FieldBinder<Second>&) {},
-                                                       ComponentRegistry::Priority::Fallback);
+const bool kDupB = ComponentRegistry::Register<Second>(
+    "PriorityA", [](FieldBinder<Second>&) {}, ComponentRegistry::Priority::Fallback);
+const bool kDupC = ComponentRegistry::Register<Second>(
+    "PriorityB", [](FieldBinder<Second>&) {}, ComponentRegistry::Priority::Fallback);
 const bool kDupD = ComponentRegistry::Register<First>("PriorityB");
 
 namespace {
@@ -155,7 +157,8 @@ TEST_F(ComponentRegistryTest, RegisteredClassesAreCreatedByNameWithTheirTypeName
 }
 
 TEST_F(ComponentRegistryTest, EngineComponentsAreRegistered) {
-    for (const char* name : {"Camera", "SpriteRenderer"}) EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
+    for (const char* name : {"Camera", "SpriteRenderer"})
+        EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
 }
 
 TEST_F(ComponentRegistryTest, AStandInNeverReplacesANormalRegistration) {
@@ -184,15 +187,19 @@ TEST_F(ComponentRegistryTest, EachJsonFormGivesItsValue) {
         {R"({"v2": {"x": 3, "y": 4}})", [](auto& f, auto*) { EXPECT_EQ(f.v2, glm::vec2(3, 4)); }},
         {R"({"v3": [1, 2, 3]})", [](auto& f, auto*) { EXPECT_EQ(f.v3, glm::vec3(1, 2, 3)); }},
         {R"({"v3": [1, 2]})", [](auto& f, auto*) { EXPECT_EQ(f.v3, glm::vec3(1, 2, 0)); }},
-        {R"({"v3": {"x": 1, "y": 2, "z": 3}})", [](auto& f, auto*) { EXPECT_EQ(f.v3, glm::vec3(1, 2, 3)); }},
+        {R"({"v3": {"x": 1, "y": 2, "z": 3}})",
+         [](auto& f, auto*) { EXPECT_EQ(f.v3, glm::vec3(1, 2, 3)); }},
         {R"({"v4": [1, 2, 3, 4]})", [](auto& f, auto*) { EXPECT_EQ(f.v4, glm::vec4(1, 2, 3, 4)); }},
         {R"({"c": "FF8000"})", [=](auto& f, auto*) { EXPECT_EQ(f.c, Color(1, h80, 0, 1)); }},
         {R"({"c": "#FF800080"})", [=](auto& f, auto*) { EXPECT_EQ(f.c, Color(1, h80, 0, h80)); }},
         {R"({"c": "ff800080"})", [=](auto& f, auto*) { EXPECT_EQ(f.c, Color(1, h80, 0, h80)); }},
         {R"({"c": "#F00"})", [](auto& f, auto*) { EXPECT_EQ(f.c, Color(1, 0, 0, 1)); }},
-        {R"({"c": [0.25, 0.5, 0.75, 0.5]})", [](auto& f, auto*) { EXPECT_EQ(f.c, Color(0.25f, 0.5f, 0.75f, 0.5f)); }},
-        {R"({"c": [0.25, 0.5, 0.75]})", [](auto& f, auto*) { EXPECT_EQ(f.c, Color(0.25f, 0.5f, 0.75f, 1)); }},
-        {R"({"c": {"r": 1, "g": 0, "b": 0}})", [](auto& f, auto*) { EXPECT_EQ(f.c, Color(1, 0, 0, 1)); }},
+        {R"({"c": [0.25, 0.5, 0.75, 0.5]})",
+         [](auto& f, auto*) { EXPECT_EQ(f.c, Color(0.25f, 0.5f, 0.75f, 0.5f)); }},
+        {R"({"c": [0.25, 0.5, 0.75]})",
+         [](auto& f, auto*) { EXPECT_EQ(f.c, Color(0.25f, 0.5f, 0.75f, 1)); }},
+        {R"({"c": {"r": 1, "g": 0, "b": 0}})",
+         [](auto& f, auto*) { EXPECT_EQ(f.c, Color(1, 0, 0, 1)); }},
         {R"({"sprite": "Fixture/Dot"})",
          [](auto& f, auto*) {
              ASSERT_TRUE(f.sprite);
@@ -201,7 +208,9 @@ TEST_F(ComponentRegistryTest, EachJsonFormGivesItsValue) {
         {R"({"sprite": null})", [](auto& f, auto*) { EXPECT_FALSE(f.sprite); }},
         {R"({"sprite": ""})", [](auto& f, auto*) { EXPECT_FALSE(f.sprite); }},
         {R"({"texture": "Fixture/Dot"})",
-         [](auto& f, auto*) { EXPECT_EQ(f.texture, SpriteAtlas::GetByPath("Fixture/Dot")->texture); }},
+         [](auto& f, auto*) {
+             EXPECT_EQ(f.texture, SpriteAtlas::GetByPath("Fixture/Dot")->texture);
+         }},
         {R"({"material": {"shader": "Wave", "lit": false, "floats": {"_EffectAmount": 0.5, "_Segment": 3},
                           "vectors": {"_Dir": [1, 2], "_Tint": "FF0000"}, "textures": {"_WaveTex": "Fixture/Wave"},
                           "offset": [0.1, 0.2], "scale": [2, 3]}})",
@@ -230,13 +239,20 @@ TEST_F(ComponentRegistryTest, EachJsonFormGivesItsValue) {
         {R"({"obj": "."})", [](auto& f, auto* t) { EXPECT_EQ(f.obj.get(), t->root); }},
         {R"({"obj": "./Kid/"})", [](auto& f, auto* t) { EXPECT_EQ(f.obj.get(), t->kid); }},
         {R"({"obj": null})", [](auto& f, auto*) { EXPECT_FALSE(f.obj); }},
-        {R"({"renderer": "Kid"})", [](auto& f, auto* t) { EXPECT_EQ(f.renderer.get(), t->kidRenderer); }},
-        {R"({"anyComp": "Kid"})", [](auto& f, auto* t) { EXPECT_EQ(f.anyComp.get(), t->kidRenderer); }},
+        {R"({"renderer": "Kid"})",
+         [](auto& f, auto* t) { EXPECT_EQ(f.renderer.get(), t->kidRenderer); }},
+        {R"({"anyComp": "Kid"})",
+         [](auto& f, auto* t) { EXPECT_EQ(f.anyComp.get(), t->kidRenderer); }},
         {R"({"mood": 2})", [](auto& f, auto*) { EXPECT_EQ(f.mood, Mood::Angry); }},
-        {R"({"ints": [1, 2, 3]})", [](auto& f, auto*) { EXPECT_EQ(f.ints, (std::vector<int>{1, 2, 3})); }},
+        {R"({"ints": [1, 2, 3]})",
+         [](auto& f, auto*) {
+             EXPECT_EQ(f.ints, (std::vector<int>{1, 2, 3}));
+         }},
         {R"({"ints": []})", [](auto& f, auto*) { EXPECT_TRUE(f.ints.empty()); }},
         {R"({"colors": ["FFFFFF", [0, 0, 0, 1]]})",
-         [](auto& f, auto*) { EXPECT_EQ(f.colors, (std::vector<Color>{Color::White(), Color::Black()})); }},
+         [](auto& f, auto*) {
+             EXPECT_EQ(f.colors, (std::vector<Color>{Color::White(), Color::Black()}));
+         }},
         {R"({"objs": ["Kid", "Kid/Grand", ""]})",
          [](auto& f, auto* t) {
              ASSERT_EQ(f.objs.size(), 3u);
@@ -245,14 +261,17 @@ TEST_F(ComponentRegistryTest, EachJsonFormGivesItsValue) {
              EXPECT_EQ(f.objs[2].get(), t->root);
          }},
         {R"({"grid": [[1, 2], [3]]})",
-         [](auto& f, auto*) { EXPECT_EQ(f.grid, (std::vector<std::vector<float>>{{1, 2}, {3}})); }},
+         [](auto& f, auto*) {
+             EXPECT_EQ(f.grid, (std::vector<std::vector<float>>{{1, 2}, {3}}));
+         }},
         {R"({"custom": {"a": 1}})", [](auto& f, auto*) { EXPECT_EQ(f.customSeen, R"({"a":1})"); }},
         {R"({"viaSetter": 4})",
          [](auto& f, auto*) {
              EXPECT_EQ(f.i, 40);
              EXPECT_EQ(f.setterCalls, 1);
          }},
-        {R"({"type": "AllFields", "enabled": true, "// note": "comments are skipped"})", [](auto&, auto*) {}},
+        {R"({"type": "AllFields", "enabled": true, "// note": "comments are skipped"})",
+         [](auto&, auto*) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -272,33 +291,51 @@ struct FaultCase {
 
 TEST_F(ComponentRegistryTest, AValueOfTheWrongFormIsLoggedAndSkipped) {
     const std::vector<FaultCase> cases = {
-        {R"({"b": 1})", "AllFields.b: expected true or false, got number 1", [](auto& f) { EXPECT_FALSE(f.b); }},
-        {R"({"i": 1.5})", "AllFields.i: expected a whole number", [](auto& f) { EXPECT_EQ(f.i, 0); }},
-        {R"({"i": "3"})", "AllFields.i: expected a whole number, got string \"3\"", [](auto& f) { EXPECT_EQ(f.i, 0); }},
+        {R"({"b": 1})", "AllFields.b: expected true or false, got number 1",
+         [](auto& f) { EXPECT_FALSE(f.b); }},
+        {R"({"i": 1.5})", "AllFields.i: expected a whole number",
+         [](auto& f) { EXPECT_EQ(f.i, 0); }},
+        {R"({"i": "3"})", "AllFields.i: expected a whole number, got string \"3\"",
+         [](auto& f) { EXPECT_EQ(f.i, 0); }},
         {R"({"f": "x"})", "AllFields.f: expected a number", [](auto& f) { EXPECT_EQ(f.f, 0.0f); }},
         {R"({"s": 3})", "AllFields.s: expected text", [](auto& f) { EXPECT_EQ(f.s, ""); }},
-        {R"({"v2": [1]})", "AllFields.v2: expected [x, y]", [](auto& f) { EXPECT_EQ(f.v2, glm::vec2(0)); }},
-        {R"({"v3": [1, 2, 3, 4]})", "AllFields.v3: expected [x, y, z]", [](auto& f) { EXPECT_EQ(f.v3, glm::vec3(0)); }},
-        {R"({"v3": {"x": 1, "q": 2}})", "AllFields.v3: expected [x, y, z]", [](auto& f) { EXPECT_EQ(f.v3, glm::vec3(0)); }},
-        {R"({"c": "GG0000"})", "AllFields.c: expected a colour", [](auto& f) { EXPECT_EQ(f.c, Color::Clear()); }},
-        {R"({"c": [1, 0]})", "AllFields.c: expected a colour", [](auto& f) { EXPECT_EQ(f.c, Color::Clear()); }},
-        {R"({"c": true})", "AllFields.c: expected a colour", [](auto& f) { EXPECT_EQ(f.c, Color::Clear()); }},
+        {R"({"v2": [1]})", "AllFields.v2: expected [x, y]",
+         [](auto& f) { EXPECT_EQ(f.v2, glm::vec2(0)); }},
+        {R"({"v3": [1, 2, 3, 4]})", "AllFields.v3: expected [x, y, z]",
+         [](auto& f) { EXPECT_EQ(f.v3, glm::vec3(0)); }},
+        {R"({"v3": {"x": 1, "q": 2}})", "AllFields.v3: expected [x, y, z]",
+         [](auto& f) { EXPECT_EQ(f.v3, glm::vec3(0)); }},
+        {R"({"c": "GG0000"})", "AllFields.c: expected a colour",
+         [](auto& f) { EXPECT_EQ(f.c, Color::Clear()); }},
+        {R"({"c": [1, 0]})", "AllFields.c: expected a colour",
+         [](auto& f) { EXPECT_EQ(f.c, Color::Clear()); }},
+        {R"({"c": true})", "AllFields.c: expected a colour",
+         [](auto& f) { EXPECT_EQ(f.c, Color::Clear()); }},
         {R"({"sprite": "NoSlash"})", "AllFields.sprite: expected a sprite \"Atlas/Name\"",
          [](auto& f) { EXPECT_FALSE(f.sprite); }},
-        {R"({"sprite": 3})", "AllFields.sprite: expected a sprite", [](auto& f) { EXPECT_FALSE(f.sprite); }},
-        {R"({"material": 3})", "AllFields.material: expected a material", [](auto& f) { EXPECT_FALSE(f.material); }},
-        {R"({"material": {"shader": "X", "bogus": 1}})", "AllFields.material: unknown material key \"bogus\"",
+        {R"({"sprite": 3})", "AllFields.sprite: expected a sprite",
+         [](auto& f) { EXPECT_FALSE(f.sprite); }},
+        {R"({"material": 3})", "AllFields.material: expected a material",
+         [](auto& f) { EXPECT_FALSE(f.material); }},
+        {R"({"material": {"shader": "X", "bogus": 1}})",
+         "AllFields.material: unknown material key \"bogus\"",
          [](auto& f) { EXPECT_EQ(f.material->shader(), "X"); }},
         {R"({"material": {"floats": {"_A": "x"}}})", "AllFields.material: expected a number",
          [](auto& f) { EXPECT_FALSE(f.material->HasFloat("_A")); }},
-        {R"({"obj": "Nope"})", "AllFields.obj: no object at \"Nope\"", [](auto& f) { EXPECT_FALSE(f.obj); }},
+        {R"({"obj": "Nope"})", "AllFields.obj: no object at \"Nope\"",
+         [](auto& f) { EXPECT_FALSE(f.obj); }},
         {R"({"obj": 3})", "AllFields.obj: expected a path", [](auto& f) { EXPECT_FALSE(f.obj); }},
-        {R"({"renderer": "Kid/Grand"})", "AllFields.renderer: no SpriteRenderer on the object at that path",
+        {R"({"renderer": "Kid/Grand"})",
+         "AllFields.renderer: no SpriteRenderer on the object at that path",
          [](auto& f) { EXPECT_FALSE(f.renderer); }},
-        {R"({"mood": "Angry"})", "AllFields.mood: expected a whole number", [](auto& f) { EXPECT_EQ(f.mood, Mood::Calm); }},
-        {R"({"ints": 3})", "AllFields.ints: expected an array", [](auto& f) { EXPECT_TRUE(f.ints.empty()); }},
+        {R"({"mood": "Angry"})", "AllFields.mood: expected a whole number",
+         [](auto& f) { EXPECT_EQ(f.mood, Mood::Calm); }},
+        {R"({"ints": 3})", "AllFields.ints: expected an array",
+         [](auto& f) { EXPECT_TRUE(f.ints.empty()); }},
         {R"({"ints": [1, "x", 3]})", "AllFields.ints[1]: expected a whole number",
-         [](auto& f) { EXPECT_EQ(f.ints, (std::vector<int>{1, 0, 3})) << "the bad element keeps its place"; }},
+         [](auto& f) {
+             EXPECT_EQ(f.ints, (std::vector<int>{1, 0, 3})) << "the bad element keeps its place";
+         }},
         {R"({"objs": ["Kid", "Gone"]})", "AllFields.objs[1]: no object at \"Gone\"",
          [](auto& f) {
              ASSERT_EQ(f.objs.size(), 2u);
@@ -314,16 +351,20 @@ TEST_F(ComponentRegistryTest, AValueOfTheWrongFormIsLoggedAndSkipped) {
         EXPECT_EQ(Bind(c.json), 1);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << log.Lines()[0];
-        EXPECT_EQ(log.Lines()[0].rfind("fields: Holder: ", 0), 0u) << "names the source and the node";
+        EXPECT_EQ(log.Lines()[0].rfind("fields: Holder: ", 0), 0u)
+            << "names the source and the node";
         c.unchanged(*fields);
     }
 }
 
 TEST_F(ComponentRegistryTest, ExtraHookReadsTheKeysNoFieldClaims) {
     auto* a = static_cast<Animated*>(ComponentRegistry::Add(*holder, "Animated"));
-    EXPECT_EQ(ComponentRegistry::Bind(*a, nlohmann::json::parse(R"({"speed": 2, "controller": {"states": ["Idle", "Walk"]}})"),
-                                      root),
-              0);
+    EXPECT_EQ(
+        ComponentRegistry::Bind(
+            *a,
+            nlohmann::json::parse(R"({"speed": 2, "controller": {"states": ["Idle", "Walk"]}})"),
+            root),
+        0);
     EXPECT_FLOAT_EQ(a->speed, 2.0f);
     EXPECT_EQ(a->states, (std::vector<std::string>{"Idle", "Walk"}));
     EXPECT_TRUE(log.Lines().empty());
@@ -333,7 +374,9 @@ TEST_F(ComponentRegistryTest, ExtraHookReadsTheKeysNoFieldClaims) {
 
 TEST_F(ComponentRegistryTest, SubclassesInheritTheirBaseFields) {
     auto* d = static_cast<DerivedProbe*>(ComponentRegistry::Add(*holder, "DerivedProbe"));
-    EXPECT_EQ(ComponentRegistry::Bind(*d, nlohmann::json::parse(R"({"id": "d", "target": "Kid", "extra": 1.5})"), root), 0);
+    EXPECT_EQ(ComponentRegistry::Bind(
+                  *d, nlohmann::json::parse(R"({"id": "d", "target": "Kid", "extra": 1.5})"), root),
+              0);
     EXPECT_EQ(d->id, "d");
     EXPECT_EQ(d->target.get(), kid);
     EXPECT_FLOAT_EQ(d->extra, 1.5f);
@@ -358,9 +401,11 @@ TEST_F(ComponentRegistryTest, SpriteRendererAndCameraFields) {
     EXPECT_FALSE(r->sharedMaterial()->lit);
 
     auto* cam = static_cast<Camera*>(ComponentRegistry::Add(*holder, "Camera"));
-    EXPECT_EQ(ComponentRegistry::Bind(*cam, nlohmann::json::parse(R"({"orthographicSize": 3, "backgroundColor": "#102030"})"),
-                                      root),
-              0);
+    EXPECT_EQ(
+        ComponentRegistry::Bind(
+            *cam, nlohmann::json::parse(R"({"orthographicSize": 3, "backgroundColor": "#102030"})"),
+            root),
+        0);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 3.0f);
     EXPECT_EQ(cam->backgroundColor, Color(16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1));
 }

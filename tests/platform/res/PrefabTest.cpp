@@ -12,7 +12,9 @@ namespace {
 
 class PrefabTest : public ResFixture {};
 
-Probe* ProbeOn(GameObject* o) { return o ? o->GetComponent<Probe>() : nullptr; }
+Probe* ProbeOn(GameObject* o) {
+    return o ? o->GetComponent<Probe>() : nullptr;
+}
 
 TEST_F(PrefabTest, InstantiatesATemplateWithReferencesByPath) {
     GameObject* parent = GameObject::Create("Hud");
@@ -44,7 +46,8 @@ TEST_F(PrefabTest, InstantiatesATemplateWithReferencesByPath) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->typeName(), "Probe");
     EXPECT_EQ(p->target.get(), exit);
-    EXPECT_EQ(p->peer.get(), ProbeOn(exit)) << "a component reference is the first of its type there";
+    EXPECT_EQ(p->peer.get(), ProbeOn(exit))
+        << "a component reference is the first of its type there";
     ASSERT_EQ(p->items.size(), 4u);
     EXPECT_EQ(p->items[0].get(), exit);
     EXPECT_EQ(p->items[1].get(), panel) << "\".\" is the template root";
@@ -101,7 +104,8 @@ TEST_F(PrefabTest, AMissingTemplateGivesNullAndOneLogLine) {
 TEST_F(PrefabTest, ATemplateThatDoesNotParseGivesNullAndOneLogLine) {
     EXPECT_EQ(Prefab::Instantiate("Faults/Broken"), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].rfind("template unreadable: Prefabs/Faults/Broken (", 0), 0u) << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0].rfind("template unreadable: Prefabs/Faults/Broken (", 0), 0u)
+        << log.Lines()[0];
 }
 
 TEST_F(PrefabTest, NestedTemplatesWithOverrides) {
@@ -127,7 +131,8 @@ TEST_F(PrefabTest, NestedTemplatesWithOverrides) {
     EXPECT_EQ(okLabel->answer, 42);
     EXPECT_EQ(okLabel->target.get(), cancel);
     EXPECT_EQ(ok->Find("Label")->localPosition(), glm::vec3(0, 0.25f, 0));
-    EXPECT_EQ(ok->Find("Label")->GetComponents<Probe>().size(), 1u) << "an override adds no component";
+    EXPECT_EQ(ok->Find("Label")->GetComponents<Probe>().size(), 1u)
+        << "an override adds no component";
 
     // Components and children given on the nesting node are added to the nested root.
     ASSERT_NE(cancel->GetComponent<Sibling>(), nullptr);
@@ -162,8 +167,10 @@ TEST_F(PrefabTest, AwakeSeesBoundReferencesAndSiblingsAndWakesParentFirstInChild
     EXPECT_EQ(gWakes, (std::vector<std::string>{"root", "a", "a1", "c"}));
     EXPECT_EQ(ProbeOn(root)->targetAtAwake, "A1");
     EXPECT_EQ(ProbeOn(root)->peerAtAwake, "a") << "peer fields are bound before anything wakes";
-    EXPECT_EQ(ProbeOn(root->Find("A"))->siblingAtAwake, 5) << "a later sibling's fields are bound too";
-    EXPECT_EQ(ProbeOn(root->Find("A/A1"))->targetAtAwake, "B1") << "references into inactive nodes resolve";
+    EXPECT_EQ(ProbeOn(root->Find("A"))->siblingAtAwake, 5)
+        << "a later sibling's fields are bound too";
+    EXPECT_EQ(ProbeOn(root->Find("A/A1"))->targetAtAwake, "B1")
+        << "references into inactive nodes resolve";
     Probe* c = ProbeOn(root->Find("C"));
     EXPECT_TRUE(c->woke) << "a disabled component still wakes on an active object";
     EXPECT_FALSE(c->enabled());
@@ -248,7 +255,8 @@ TEST_F(PrefabTest, ATemplateThatIncludesItselfIsCutOff) {
     ASSERT_NE(a, nullptr);
     EXPECT_NE(a->Find("B/Leaf"), nullptr);
     EXPECT_EQ(a->Find("B/BackToA"), nullptr);
-    EXPECT_EQ(log.Count("Prefabs/Cycle/B: B/BackToA: template includes itself: Prefabs/Cycle/A > Prefabs/Cycle/B > "
+    EXPECT_EQ(log.Count("Prefabs/Cycle/B: B/BackToA: template includes itself: Prefabs/Cycle/A > "
+                        "Prefabs/Cycle/B > "
                         "Prefabs/Cycle/A"),
               1)
         << (log.Lines().empty() ? "" : log.Lines()[0]);
@@ -288,7 +296,8 @@ public:
 LANTERN_COMPONENT(Spawner)
 
 TEST_F(PrefabTest, InstantiatingFromAwakeWorks) {
-    GameObject* o = Prefab::InstantiateJson(nlohmann::json::parse(R"({"name": "S", "components": [{"type": "Spawner"}]})"));
+    GameObject* o = Prefab::InstantiateJson(
+        nlohmann::json::parse(R"({"name": "S", "components": [{"type": "Spawner"}]})"));
     ASSERT_NE(o, nullptr);
     auto* s = o->GetComponent<Spawner>();
     ASSERT_NE(s->spawned, nullptr);

@@ -77,9 +77,11 @@ TEST_F(SceneFileTest, AMissingSceneIsReported) {
 
 TEST_F(SceneFileTest, TheGameAssetsHaveABuildList) {
     Resources game(LANTERN_SOURCE_DIR "/assets");
-    ASSERT_NE(game.ReadJson("Scenes/build.json"), nullptr) << "assets/Scenes/build.json exists and parses";
+    ASSERT_NE(game.ReadJson("Scenes/build.json"), nullptr)
+        << "assets/Scenes/build.json exists and parses";
     EXPECT_TRUE(game.ReadJson("Scenes/build.json")->is_array());
-    for (const auto& entry : *game.ReadJson("Scenes/build.json")) EXPECT_TRUE(entry.is_string()) << entry.dump();
+    for (const auto& entry : *game.ReadJson("Scenes/build.json"))
+        EXPECT_TRUE(entry.is_string()) << entry.dump();
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(LifecycleTest, HooksRunInFrameOrder) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     gCalls.clear();
     engine->Step(0.02f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}))
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}))
         << "Start is deferred to the frame after creation and comes before the first FixedUpdate";
 }
 
@@ -96,8 +97,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrame) {
     EXPECT_TRUE(ref) << "still there until the end of the frame";
     Frame();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                                "a.OnDestroy"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate",
+                                                "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(engine->scenes().active().rootCount(), 0);
 }
 
@@ -123,7 +124,8 @@ TEST_F(LifecycleTest, ObjectsCreatedAndDestroyedDuringAFrame) {
     EXPECT_FALSE(spawner->victim);
     auto pos = std::find(gCalls.begin(), gCalls.end(), "s.Awake");
     ASSERT_NE(pos, gCalls.end());
-    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "s.Update"), 0) << "new object updates next frame";
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "s.Update"), 0)
+        << "new object updates next frame";
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "v.OnDestroy"), 1);
     gCalls.clear();
     Frame();

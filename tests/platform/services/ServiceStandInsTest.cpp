@@ -38,7 +38,7 @@ struct ManualPresenter : RewardedVideoService::Presenter {
 };
 
 class RewardedVideoTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         recorder.Attach(service);
         ASSERT_TRUE(service.Initialize("a1b2c3d4e5f607", "0123456789abcdef0123456789abcdef"));

@@ -13,7 +13,7 @@ namespace lantern::test {
 namespace {
 
 class DataDirectoryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::SetStderr(false); }
     void TearDown() override { Log::SetStderr(true); }
     TempDir dir;

@@ -10,7 +10,7 @@ namespace lantern::test {
 namespace {
 
 class DeviceIdTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetStderr(false);
         ASSERT_TRUE(DataDirectory::Init(dir / "data"));

@@ -12,7 +12,7 @@ namespace lantern::test {
 namespace {
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::SetStderr(false); }
     void TearDown() override { Log::SetStderr(true); }
     TempDir dir;

@@ -16,7 +16,7 @@
 namespace lantern::test {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "lantern-storage-XXXXXX").string();
@@ -34,13 +34,13 @@ class TempDir {
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-  private:
+private:
     std::string path_;
 };
 
 // Saves the variables on construction and puts them back (set or unset) on destruction.
 class EnvGuard {
-  public:
+public:
     explicit EnvGuard(std::vector<std::string> names) {
         for (auto& name : names) {
             const char* value = std::getenv(name.c_str());
@@ -59,7 +59,7 @@ class EnvGuard {
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
-  private:
+private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

@@ -115,7 +115,8 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneOn) {
         auto* t = img->gameObject()->AddComponent<Toggle>();
         t->graphic = check;
         t->SetGroup(group);
-        t->onValueChanged.AddListener([&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     toggles[0]->OnPointerClick(At({}));
@@ -157,9 +158,11 @@ TEST_F(ControlsTest, SliderFollowsTheDrag) {
     // Slider 400 wide centred on the screen: x 760..1160; handle area = the slider's rectangle.
     Image* bg = MakeImage(canvas->gameObject(), "Slider", {0, 0}, {400, 40});
     auto* slider = bg->gameObject()->AddComponent<Slider>();
-    RectTransform* fill = MakeRect(bg->gameObject(), "Fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* fill =
+        MakeRect(bg->gameObject(), "Fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     fill->gameObject()->AddComponent<Image>();
-    RectTransform* handle = MakeRect(bg->gameObject(), "Handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 40});
+    RectTransform* handle =
+        MakeRect(bg->gameObject(), "Handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 40});
     handle->gameObject()->AddComponent<Image>();
     slider->fillRect = fill;
     slider->handleRect = handle;

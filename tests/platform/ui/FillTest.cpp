@@ -32,22 +32,120 @@ TEST(FillTest, FillAmountsGiveTheExpectedTriangles) {
     };
     const Case cases[] = {
         {"horizontal 0", FillMethod::Horizontal, FillOrigin::Left, true, 0.0f, 0, {}, {}},
-        {"horizontal 0.5 from left", FillMethod::Horizontal, FillOrigin::Left, true, 0.5f, 2500, {0, 0}, {50, 50}},
-        {"horizontal 0.5 from right", FillMethod::Horizontal, FillOrigin::Right, true, 0.5f, 2500, {50, 0}, {100, 50}},
-        {"horizontal 1", FillMethod::Horizontal, FillOrigin::Left, true, 1.0f, 5000, {0, 0}, {100, 50}},
+        {"horizontal 0.5 from left",
+         FillMethod::Horizontal,
+         FillOrigin::Left,
+         true,
+         0.5f,
+         2500,
+         {0, 0},
+         {50, 50}},
+        {"horizontal 0.5 from right",
+         FillMethod::Horizontal,
+         FillOrigin::Right,
+         true,
+         0.5f,
+         2500,
+         {50, 0},
+         {100, 50}},
+        {"horizontal 1",
+         FillMethod::Horizontal,
+         FillOrigin::Left,
+         true,
+         1.0f,
+         5000,
+         {0, 0},
+         {100, 50}},
         {"vertical 0", FillMethod::Vertical, FillOrigin::Bottom, true, 0.0f, 0, {}, {}},
-        {"vertical 0.5 from bottom", FillMethod::Vertical, FillOrigin::Bottom, true, 0.5f, 2500, {0, 0}, {100, 25}},
-        {"vertical 0.5 from top", FillMethod::Vertical, FillOrigin::Top, true, 0.5f, 2500, {0, 25}, {100, 50}},
-        {"vertical 1", FillMethod::Vertical, FillOrigin::Bottom, true, 1.0f, 5000, {0, 0}, {100, 50}},
+        {"vertical 0.5 from bottom",
+         FillMethod::Vertical,
+         FillOrigin::Bottom,
+         true,
+         0.5f,
+         2500,
+         {0, 0},
+         {100, 25}},
+        {"vertical 0.5 from top",
+         FillMethod::Vertical,
+         FillOrigin::Top,
+         true,
+         0.5f,
+         2500,
+         {0, 25},
+         {100, 50}},
+        {"vertical 1",
+         FillMethod::Vertical,
+         FillOrigin::Bottom,
+         true,
+         1.0f,
+         5000,
+         {0, 0},
+         {100, 50}},
         {"radial 0", FillMethod::Radial360, FillOrigin::RadialBottom, true, 0.0f, 0, {}, {}},
-        {"radial 1/8 bottom clockwise", FillMethod::Radial360, FillOrigin::RadialBottom, true, 0.125f, 625, {0, 0}, {50, 25}},
-        {"radial 0.25 top clockwise", FillMethod::Radial360, FillOrigin::RadialTop, true, 0.25f, 1250, {50, 25}, {100, 50}},
-        {"radial 0.5 bottom clockwise", FillMethod::Radial360, FillOrigin::RadialBottom, true, 0.5f, 2500, {0, 0}, {50, 50}},
-        {"radial 0.5 bottom counter-clockwise", FillMethod::Radial360, FillOrigin::RadialBottom, false, 0.5f, 2500, {50, 0}, {100, 50}},
-        {"radial 0.5 left clockwise", FillMethod::Radial360, FillOrigin::RadialLeft, true, 0.5f, 2500, {0, 25}, {100, 50}},
-        {"radial 0.5 right clockwise", FillMethod::Radial360, FillOrigin::RadialRight, true, 0.5f, 2500, {0, 0}, {100, 25}},
-        {"radial 0.75 bottom clockwise", FillMethod::Radial360, FillOrigin::RadialBottom, true, 0.75f, 3750, {0, 0}, {100, 50}},
-        {"radial 1", FillMethod::Radial360, FillOrigin::RadialBottom, true, 1.0f, 5000, {0, 0}, {100, 50}},
+        {"radial 1/8 bottom clockwise",
+         FillMethod::Radial360,
+         FillOrigin::RadialBottom,
+         true,
+         0.125f,
+         625,
+         {0, 0},
+         {50, 25}},
+        {"radial 0.25 top clockwise",
+         FillMethod::Radial360,
+         FillOrigin::RadialTop,
+         true,
+         0.25f,
+         1250,
+         {50, 25},
+         {100, 50}},
+        {"radial 0.5 bottom clockwise",
+         FillMethod::Radial360,
+         FillOrigin::RadialBottom,
+         true,
+         0.5f,
+         2500,
+         {0, 0},
+         {50, 50}},
+        {"radial 0.5 bottom counter-clockwise",
+         FillMethod::Radial360,
+         FillOrigin::RadialBottom,
+         false,
+         0.5f,
+         2500,
+         {50, 0},
+         {100, 50}},
+        {"radial 0.5 left clockwise",
+         FillMethod::Radial360,
+         FillOrigin::RadialLeft,
+         true,
+         0.5f,
+         2500,
+         {0, 25},
+         {100, 50}},
+        {"radial 0.5 right clockwise",
+         FillMethod::Radial360,
+         FillOrigin::RadialRight,
+         true,
+         0.5f,
+         2500,
+         {0, 0},
+         {100, 25}},
+        {"radial 0.75 bottom clockwise",
+         FillMethod::Radial360,
+         FillOrigin::RadialBottom,
+         true,
+         0.75f,
+         3750,
+         {0, 0},
+         {100, 50}},
+        {"radial 1",
+         FillMethod::Radial360,
+         FillOrigin::RadialBottom,
+         true,
+         1.0f,
+         5000,
+         {0, 0},
+         {100, 50}},
     };
     for (const Case& c : cases) {
         std::vector<Vertex> v;
@@ -70,7 +168,8 @@ TEST(FillTest, FillAmountsGiveTheExpectedTriangles) {
         }
         for (std::size_t i = 0; i < v.size(); i += 3) {
             const glm::vec2 a = v[i].position, p = v[i + 1].position, q = v[i + 2].position;
-            EXPECT_GT((p.x - a.x) * (q.y - a.y) - (p.y - a.y) * (q.x - a.x), 0.0f) << c.name << " triangle " << i / 3;
+            EXPECT_GT((p.x - a.x) * (q.y - a.y) - (p.y - a.y) * (q.x - a.x), 0.0f)
+                << c.name << " triangle " << i / 3;
         }
     }
 }
@@ -80,7 +179,8 @@ TEST(FillTest, RadialSweepGrowsMonotonically) {
     float last = 0.0f;
     for (int i = 0; i <= 40; ++i) {
         std::vector<Vertex> v;
-        uimesh::AddFilled(v, r, {0, 0, 1, 1}, FillMethod::Radial360, FillOrigin::RadialTop, true, i / 40.0f, {1, 1, 1, 1});
+        uimesh::AddFilled(v, r, {0, 0, 1, 1}, FillMethod::Radial360, FillOrigin::RadialTop, true,
+                          i / 40.0f, {1, 1, 1, 1});
         const float area = uimesh::Area(v);
         EXPECT_GE(area, last - 1e-3f) << i;
         last = area;
@@ -135,7 +235,8 @@ TEST_F(ImageMeshTest, FilledImageThroughTheCanvas) {
             maxX = std::max(maxX, v.position.x);
             EXPECT_EQ(v.color, glm::vec4(1, 0, 0, 1));
         }
-        EXPECT_NEAR(maxX, 860.0f + 200.0f * amount, 1e-3f) << "screen pixels, from the left edge at 860";
+        EXPECT_NEAR(maxX, 860.0f + 200.0f * amount, 1e-3f)
+            << "screen pixels, from the left edge at 860";
     }
 }
 
@@ -152,7 +253,8 @@ TEST_F(ImageMeshTest, PreserveAspectAndNativeSize) {
     ASSERT_EQ(list.items().size(), 1u);
     EXPECT_EQ(list.items()[0].texture, sprite->texture);
     float minY = 1e9f, maxY = -1e9f;
-    for (const Vertex& v : list.vertices()) minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    for (const Vertex& v : list.vertices())
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
     EXPECT_NEAR(maxY - minY, 50.0f, 1e-3f);
     img->SetNativeSize();
     EXPECT_EQ(img->rectTransform()->size(), glm::vec2(64, 32));

@@ -10,8 +10,8 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
-#include "platform/render/DrawList.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -68,7 +68,8 @@ protected:
 };
 
 bool Near(glm::ivec3 got, glm::ivec3 want, int tol = 3) {
-    return std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol;
+    return std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+           std::abs(got.b - want.b) <= tol;
 }
 
 TEST_F(GlUiTest, ImagesDrawAtTheirScreenRectanglesInHierarchyOrder) {
@@ -115,7 +116,8 @@ TEST_F(GlUiTest, RichTextColoursAreVisibleOnScreen) {
     auto red = [](glm::ivec3 p) { return p.r > 200 && p.g < 40 && p.b < 40; };
     auto blue = [](glm::ivec3 p) { return p.b > 200 && p.r < 40 && p.g < 40; };
     const int redLeft = Count(250, 140, 320, 220, red), redRight = Count(320, 140, 390, 220, red);
-    const int blueLeft = Count(250, 140, 320, 220, blue), blueRight = Count(320, 140, 390, 220, blue);
+    const int blueLeft = Count(250, 140, 320, 220, blue),
+              blueRight = Count(320, 140, 390, 220, blue);
     EXPECT_GT(redLeft, 200) << "the first glyph is red";
     EXPECT_GT(blueRight, 200) << "the second glyph is blue";
     EXPECT_EQ(redRight, 0);
@@ -134,7 +136,8 @@ TEST_F(GlUiTest, RichTextColoursAreVisibleOnScreen) {
     int mismatches = 0;
     for (int j = 0; j < g.height; ++j)
         for (int i = 0; i < g.width; ++i) {
-            const int coverage = page.data()[((g.atlasY + j) * page.width() + g.atlasX + i) * 4 + 3];
+            const int coverage =
+                page.data()[((g.atlasY + j) * page.width() + g.atlasX + i) * 4 + 3];
             if (std::abs(Pixel(x0 + i, y0 + g.height - 1 - j).r - coverage) > 2) ++mismatches;
         }
     EXPECT_EQ(mismatches, 0) << "of " << g.width * g.height << " pixels";
@@ -162,12 +165,14 @@ TEST_F(GlUiTest, DialogBoxKeepsWrappedTextInsideAndShowsTheColouredName) {
     auto* text = label->gameObject()->AddComponent<Text>();
     text->fontSize = 54;
     text->color = Color(0.9f, 0.9f, 0.9f, 1);
-    text->text = "<color=#F8A15A>村长</color>   夜里不要出门。灯笼要一直亮着，直到天亮为止，"
-                 "不管你听见什么声音，都不要回头看。Remember: never look back.";
+    text->text =
+        "<color=#F8A15A>村长</color>   夜里不要出门。灯笼要一直亮着，直到天亮为止，"
+        "不管你听见什么声音，都不要回头看。Remember: never look back.";
     Frame("dialog");
     EXPECT_GE(text->lineCount(), 2) << "wrapped inside the box";
     auto ink = [](glm::ivec3 p) { return p.r > 120 || p.g > 120; };
-    EXPECT_EQ(Count(0, 0, 20, kHeight, ink) + Count(620, 0, kWidth, kHeight, ink), 0) << "nothing outside the box";
+    EXPECT_EQ(Count(0, 0, 20, kHeight, ink) + Count(620, 0, kWidth, kHeight, ink), 0)
+        << "nothing outside the box";
     EXPECT_EQ(Count(0, 112, kWidth, kHeight, ink), 0);
     auto orange = [](glm::ivec3 p) { return p.r > 200 && p.g > 120 && p.g < 190 && p.b < 120; };
     EXPECT_GT(Count(20, 60, 120, 110, orange), 20) << "the speaker's name in its colour, top left";

@@ -64,8 +64,8 @@ TEST_F(RaycastTest, CanvasGroupBlocksRaycastsOff) {
 
 TEST_F(RaycastTest, TextIsHitByItsRectangle) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* rt = MakeRect(canvas->gameObject(), "Label", glm::vec2(.5f), glm::vec2(.5f), glm::vec2(.5f), {0, 0},
-                                 {300, 60});
+    RectTransform* rt = MakeRect(canvas->gameObject(), "Label", glm::vec2(.5f), glm::vec2(.5f),
+                                 glm::vec2(.5f), {0, 0}, {300, 60});
     auto* text = rt->gameObject()->AddComponent<Text>();
     text->text = "开始游戏";
     EXPECT_EQ(Hit({960 + 140, 540}), rt->gameObject());
@@ -140,7 +140,8 @@ TEST_F(RaycastTest, ScreenUiBeforeWorldUi) {
     ASSERT_EQ(list.items().size(), 2u);
     for (const DrawItem& item : list.items()) {
         if (item.screenSpace) continue;
-        EXPECT_EQ(item.sortingLayer, SortingLayers::IndexOf("UI")) << "world items take the canvas's layer";
+        EXPECT_EQ(item.sortingLayer, SortingLayers::IndexOf("UI"))
+            << "world items take the canvas's layer";
         const Vertex& v = list.vertices()[item.firstVertex];
         EXPECT_NEAR(std::abs(v.position.x), 1.0f, 1e-4f) << "world units";
     }

@@ -16,8 +16,8 @@ namespace lantern::test {
 namespace {
 
 TEST(UiRegistrationTest, EveryUiComponentIsRegistered) {
-    for (const char* name : {"Canvas", "CanvasGroup", "RectTransform", "Image", "Text", "Button", "Toggle",
-                             "ToggleGroup", "Slider"})
+    for (const char* name : {"Canvas", "CanvasGroup", "RectTransform", "Image", "Text", "Button",
+                             "Toggle", "ToggleGroup", "Slider"})
         EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
 }
 
@@ -64,7 +64,8 @@ TEST_F(TemplateTest, AUiTreeFromJson) {
     auto* rt = start->GetComponent<RectTransform>();
     ASSERT_NE(rt, nullptr);
     EXPECT_EQ(start->GetComponents<RectTransform>().size(), 1u) << "the listed one, none added";
-    EXPECT_EQ(rt->anchoredPosition(), glm::vec2(-20, 20)) << "anchoredPosition wins over the node position";
+    EXPECT_EQ(rt->anchoredPosition(), glm::vec2(-20, 20))
+        << "anchoredPosition wins over the node position";
     EXPECT_EQ(rt->screenRect(), (UIRect{1920 - 320, 20, 300, 100}));
     EXPECT_EQ(start->GetComponent<Image>()->color, Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(start->GetComponent<Button>()->pressedColor.r, 0.5f);

@@ -6,7 +6,9 @@
 namespace lantern::test {
 namespace {
 
-std::string Plain(const std::vector<RichChar>& chars) { return utf8::Encode(PlainText(chars)); }
+std::string Plain(const std::vector<RichChar>& chars) {
+    return utf8::Encode(PlainText(chars));
+}
 
 // Colours of each character as "-" (the text's own) or a hex code.
 std::vector<std::string> Colours(const std::vector<RichChar>& chars) {
@@ -17,8 +19,9 @@ std::vector<std::string> Colours(const std::vector<RichChar>& chars) {
             continue;
         }
         char buf[16];
-        std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", int(c.color.r * 255 + 0.5f), int(c.color.g * 255 + 0.5f),
-                      int(c.color.b * 255 + 0.5f), int(c.color.a * 255 + 0.5f));
+        std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", int(c.color.r * 255 + 0.5f),
+                      int(c.color.g * 255 + 0.5f), int(c.color.b * 255 + 0.5f),
+                      int(c.color.a * 255 + 0.5f));
         out.push_back(buf);
     }
     return out;
@@ -45,7 +48,9 @@ TEST(RichTextTest, ParsesColourTags) {
         {"bad colour shown", "<color=#12>x", "<color=#12>x", std::vector<std::string>(12, "-")},
         {"quoted and named", "<color=\"#00FF00\">a</color><color=red>b</color>", "ab", {G, R}},
         {"upper-case tag", "<COLOR=#FF0000>a</COLOR>", "a", {R}},
-        {"dialog name prefix", "<color=#007DC1>崇明</color>   走吧", "崇明   走吧",
+        {"dialog name prefix",
+         "<color=#007DC1>崇明</color>   走吧",
+         "崇明   走吧",
          {"007DC1FF", "007DC1FF", "-", "-", "-", "-", "-"}},
     };
     for (const Case& c : cases) {
@@ -67,12 +72,15 @@ TEST(RichTextTest, Utf8RoundTrip) {
 }
 
 // Widths: CJK 10, everything else 5 (space 5, tab 20).
-float Advance(char32_t c) { return IsIdeographic(c) ? 10.0f : 5.0f; }
+float Advance(char32_t c) {
+    return IsIdeographic(c) ? 10.0f : 5.0f;
+}
 
 std::vector<std::string> Wrap(const std::string& text, float width, bool wrap = true) {
     const std::u32string s = utf8::Decode(text);
     std::vector<std::string> out;
-    for (const auto& line : LineStrings(s, LayoutText(s, Advance, width, wrap))) out.push_back(utf8::Encode(line));
+    for (const auto& line : LineStrings(s, LayoutText(s, Advance, width, wrap)))
+        out.push_back(utf8::Encode(line));
     return out;
 }
 

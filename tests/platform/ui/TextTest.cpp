@@ -12,13 +12,16 @@
 namespace lantern::test {
 namespace {
 
-bool FontInstalled() { return std::filesystem::exists(FontSettings::kBuiltInDefault); }
+bool FontInstalled() {
+    return std::filesystem::exists(FontSettings::kBuiltInDefault);
+}
 
 int Coverage(const Font& font, const Glyph& g) {
     const Texture& page = *font.pages()[g.page];
     int sum = 0;
     for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x) sum += page.data()[((g.atlasY + y) * page.width() + g.atlasX + x) * 4 + 3];
+        for (int x = 0; x < g.width; ++x)
+            sum += page.data()[((g.atlasY + y) * page.width() + g.atlasX + x) * 4 + 3];
     return sum;
 }
 
@@ -78,7 +81,8 @@ protected:
         canvas = MakeCanvas();
     }
     Text* MakeText(const std::string& s, glm::vec2 size, int fontSize = 40) {
-        RectTransform* rt = MakeRect(canvas->gameObject(), "Text", glm::vec2(.5f), glm::vec2(.5f), glm::vec2(.5f), {0, 0}, size);
+        RectTransform* rt = MakeRect(canvas->gameObject(), "Text", glm::vec2(.5f), glm::vec2(.5f),
+                                     glm::vec2(.5f), {0, 0}, size);
         auto* t = rt->gameObject()->AddComponent<Text>();
         t->text = s;
         t->fontSize = fontSize;
@@ -173,7 +177,8 @@ TEST_F(TextTest, AlignmentPlacesTheBlock) {
     auto bounds = [&] {
         DrawList list = Collect();
         glm::vec2 lo(1e9f), hi(-1e9f);
-        for (const Vertex& v : list.vertices()) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+        for (const Vertex& v : list.vertices())
+            lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
         return std::make_pair(lo, hi);
     };
     t->alignment = TextAnchor::UpperLeft;

@@ -1,13 +1,13 @@
-// Helpers shared by the UI tests: a screen canvas of a given window size, UI objects with a rectangle,
-// and the draw list the renderer would collect.
+// Helpers shared by the UI tests: a screen canvas of a given window size, UI objects with a
+// rectangle, and the draw list the renderer would collect.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/DrawableRegistry.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/DrawableRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -32,7 +32,8 @@ protected:
 
     // A child with a rectangle: anchors, pivot, anchored position and size delta.
     RectTransform* MakeRect(GameObject* parent, const std::string& name, glm::vec2 anchorMin,
-                            glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchored, glm::vec2 sizeDelta) {
+                            glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchored,
+                            glm::vec2 sizeDelta) {
         auto* o = GameObject::Create(name, parent);
         auto* rt = o->AddComponent<RectTransform>();
         rt->SetAnchors(anchorMin, anchorMax);
@@ -45,7 +46,8 @@ protected:
     // A centred image of `size` at `pos` (anchored at the parent's centre).
     Image* MakeImage(GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                      Color color = Color::White()) {
-        RectTransform* rt = MakeRect(parent, name, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), pos, size);
+        RectTransform* rt =
+            MakeRect(parent, name, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), pos, size);
         auto* img = rt->gameObject()->AddComponent<Image>();
         img->color = color;
         return img;
