@@ -4,7 +4,7 @@
 #include "core/GameManager.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
-#include "services/ServiceSettings.h"
+#include "services/BuildSettings.h"
 
 namespace lantern {
 
@@ -21,15 +21,18 @@ void OnMainThread(std::function<void()> action) {
 }  // namespace
 
 void ADManager::Init() {
-    const ServiceSettings& settings = ServiceSettings::Current();
+    const BuildSettings& settings = BuildSettings::Current();
     appID = settings.adAppID;
     appKey = settings.adAppKey;
     rewardID = settings.adRewardID;
+
+    if (rewardID.empty()) Log::Write("激励视频：未配置 rewardID，不会加载视频");
 
     RewardedVideoService& service = RewardedVideoService::Get();
     service.SetDebugLog(false);
     service.Configure({settings.videoSeconds, settings.videoMode});
     service.Initialize(appID, appKey);
+    InstallOverlay();
     if (!listening_) {
         listening_ = true;
         service.SetListener(
@@ -40,6 +43,7 @@ void ADManager::Init() {
 }
 
 void ADManager::LoadRewardVideo() {
+    if (rewardID.empty()) return;
     RewardedVideoService::Get().Load(
         rewardID, {{"UserId", "test_user_id"}, {"UserExtraData", "test_user_extra_data"}});
 }
@@ -51,6 +55,7 @@ void ADManager::ShowRewardAd(CallBack callBack) {
         FlashNotice();
         LoadRewardVideo();
     }
+    InstallOverlay();
     service.Show(rewardID);
     LoadRewardVideo();
 }
@@ -86,6 +91,10 @@ void ADManager::OnVideoEvent(RewardedVideoService::Event event, const std::strin
             Log::Line("激励视频已关闭：", placement);
             break;
     }
+}
+
+void ADManager::InstallOverlay() {
+    if (!overlay_ || overlay_->closed()) overlay_ = RewardVideoOverlay::Install();
 }
 
 void ADManager::FlashNotice() {

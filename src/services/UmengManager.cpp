@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/AgeCheckService.h"
 #include "platform/services/AnalyticsService.h"
-#include "services/ServiceSettings.h"
+#include "services/BuildSettings.h"
 
 namespace lantern {
 
@@ -19,7 +19,7 @@ constexpr int kStartAgain = 9002;
 void UmengManager::Init() {
     if (initialized_) return;
     initialized_ = true;
-    const ServiceSettings& settings = ServiceSettings::Current();
+    const BuildSettings& settings = BuildSettings::Current();
     AnalyticsService& analytics = AnalyticsService::Get();
     analytics.Start(settings.analyticsAppKey, ChannelName(settings.channel));
     analytics.SetLogging(false);
@@ -32,7 +32,11 @@ void UmengManager::Event(const std::string& str) {
 }
 
 void UmengManager::TapTapAntiAddiction() {
-    const std::string& gameId = ServiceSettings::Current().ageCheckGameId;
+    const std::string& gameId = BuildSettings::Current().ageCheckGameId;
+    if (gameId.empty()) {
+        Log::Write("防沉迷：未配置游戏标识，不进行检查");
+        return;
+    }
     AgeCheckService::Config config;
     config.gameId = gameId;
     config.playTimeLimit = true;

@@ -18,9 +18,10 @@ public:
     // Sends one event named `str`, without parameters.
     void Event(const std::string& str);
     // Initialises the age check (play-time and payment limits on, account switching off) and
-    // starts it for the device identifier followed by the game identifier. Result 500 enters the
-    // game; 9002 starts the check again, from the main thread's next drain so that the service is
-    // never re-initialised from inside its own handler; other results change nothing.
+    // starts it for the device identifier followed by the game identifier (without a game
+    // identifier in the build settings only logs that the check is not configured). Result 500
+    // enters the game; 9002 starts the check again, from the main thread's next drain so that the
+    // service is never re-initialised from inside its own handler; other results change nothing.
     void TapTapAntiAddiction();
 
     bool initialized() const { return initialized_; }

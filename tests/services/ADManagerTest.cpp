@@ -2,13 +2,7 @@
 // at once; closing early, playback failures and missing videos unlock nothing and save nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "content/ContentFixture.h"
-#include "core/GameManager.h"
-#include "platform/services/RewardedVideoService.h"
-#include "services/ADManager.h"
-#include "state/DataManager.h"
+#include "services/AdFixture.h"
 
 namespace lantern::test {
 namespace {
@@ -24,51 +18,24 @@ public:
     float lastSeconds = 0.0f;
 };
 
-class ADManagerTest : public ContentFixture {
-protected:
-    void SetUp() override {
-        ContentFixture::SetUp();
-        UseFixture("tables");
-        GameObject::Create("GameManager")->AddComponent<GameManager>();
-        ads = ADManager::Instance();
-        ads->SetAdNotice([this] { ++notices; });
-        Deliver();
-        log.Clear();
-    }
-    void TearDown() override {
-        service().OnVideoClosed();
-        service().SetPresenter(nullptr);
-        service().Configure({});
-        Deliver();
-        ads->SetAdNotice(nullptr);
-        ads->rewardCallBack = nullptr;
-        ContentFixture::TearDown();
-    }
-    static RewardedVideoService& service() { return RewardedVideoService::Get(); }
-    // Lets the service's thread report everything, then runs a frame so the main thread sees it.
-    void Deliver() {
-        service().Flush();
-        Frame();
-    }
-    bool SlotZeroWritten() const {
-        return std::filesystem::exists(DataManager::SlotPath("GameData", 0));
-    }
-
-    ADManager* ads = nullptr;
-    int notices = 0;
-};
+class ADManagerTest : public AdFixture {};
 
 TEST_F(ADManagerTest, InitTakesTheBuildSettingsAndLoadsAVideo) {
-    EXPECT_EQ(ADManager::appID.size(), 14u);
-    EXPECT_EQ(ADManager::appKey.size(), 32u);
-    EXPECT_EQ(ADManager::rewardID.size(), 14u);
+    const BuildSettings& build = BuildSettings::Current();
+    ASSERT_FALSE(build.adAppID.empty());
+    EXPECT_EQ(ADManager::appID, build.adAppID);
+    EXPECT_EQ(ADManager::appKey, build.adAppKey);
+    EXPECT_EQ(ADManager::rewardID, build.adRewardID);
     EXPECT_TRUE(service().initialized());
     EXPECT_TRUE(service().IsReady(ADManager::rewardID));
 }
 
 TEST_F(ADManagerTest, ARewardRunsTheActionOnceOnTheMainThreadAndSavesOnce) {
+    HeldVideo overlay;
+    service().SetPresenter(&overlay);
     int rewarded = 0;
     ads->ShowRewardAd([&] { ++rewarded; });
+    service().OnVideoFinished();
     service().Flush();
     EXPECT_EQ(rewarded, 0) << "the reward waits for the main thread";
     Frame();
@@ -77,6 +44,8 @@ TEST_F(ADManagerTest, ARewardRunsTheActionOnceOnTheMainThreadAndSavesOnce) {
     EXPECT_TRUE(SlotZeroWritten());
     EXPECT_EQ(prefs.GetInt("SaveGame"), 1);
     EXPECT_EQ(notices, 0);
+    service().OnVideoFinished();
+    service().OnVideoClosed();
     Deliver();
     Deliver();
     EXPECT_EQ(rewarded, 1);
@@ -146,6 +115,22 @@ TEST_F(ADManagerTest, WithoutTheHudTheNoticeIsOnlyLogged) {
     Deliver();
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(log.Count("广告提示"), 1);
+}
+
+TEST_F(ADManagerTest, WithoutIdentifiersTheGameGoesOnWithoutVideos) {
+    BuildSettings::SetCurrent(BuildSettings());
+    ads->Init();
+    EXPECT_TRUE(log.Contains("rewardID"));
+    EXPECT_TRUE(log.Contains("missing application identifier or key"));
+    int rewarded = 0;
+    ads->ShowRewardAd([&] { ++rewarded; });
+    Deliver();
+    Seconds(6.0f);
+    Deliver();
+    EXPECT_GE(notices, 1);
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_FALSE(service().playing());
+    EXPECT_FALSE(SlotZeroWritten());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/services/AgeCheckService.h"
 #include "platform/services/AnalyticsService.h"
 #include "services/AchievementManager.h"
-#include "services/ServiceSettings.h"
+#include "services/BuildSettings.h"
 #include "services/UmengManager.h"
 
 namespace lantern::test {
@@ -16,13 +16,16 @@ namespace {
 
 class UmengManagerTest : public ContentFixture {
 protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
+        BuildSettings::Load(LANTERN_SOURCE_DIR "/assets");
+    }
     void TearDown() override {
+        BuildSettings::SetCurrent(BuildSettings());
         AgeCheckService::Get().SetFirstAnswer(500);
         ContentFixture::TearDown();
     }
-    std::string UserId() const {
-        return DeviceId::Get() + ServiceSettings::Current().ageCheckGameId;
-    }
+    std::string UserId() const { return DeviceId::Get() + BuildSettings::Current().ageCheckGameId; }
 };
 
 TEST_F(UmengManagerTest, EventAppendsOneLineWithTheName) {
@@ -59,6 +62,16 @@ TEST_F(UmengManagerTest, OtherAgeCheckAnswersChangeNothing) {
     UmengManager::Instance()->TapTapAntiAddiction();
     Frame(3);
     EXPECT_EQ(check.starts(), startsBefore + 1);
+}
+
+TEST_F(UmengManagerTest, WithoutAGameIdentifierTheAgeCheckIsOnlyLogged) {
+    BuildSettings::SetCurrent(BuildSettings());
+    AgeCheckService& check = AgeCheckService::Get();
+    const int startsBefore = check.starts();
+    UmengManager::Instance()->TapTapAntiAddiction();
+    Frame();
+    EXPECT_EQ(check.starts(), startsBefore);
+    EXPECT_TRUE(log.Contains("防沉迷：未配置游戏标识"));
 }
 
 TEST_F(UmengManagerTest, AchievementsAreLoggedByName) {

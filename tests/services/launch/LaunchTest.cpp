@@ -8,13 +8,19 @@
 #include "content/ContentFixture.h"
 #include "core/GameManager.h"
 #include "platform/services/AgeCheckService.h"
-#include "services/ServiceSettings.h"
+#include "services/BuildSettings.h"
 #include "services/UmengManager.h"
 
 namespace lantern::test {
 namespace {
 
-class LaunchTest : public ContentFixture {};
+class LaunchTest : public ContentFixture {
+protected:
+    void TearDown() override {
+        BuildSettings::SetCurrent(BuildSettings());
+        ContentFixture::TearDown();
+    }
+};
 
 int OpenAppLines(const std::string& file) {
     std::ifstream in(file);
@@ -27,12 +33,13 @@ int OpenAppLines(const std::string& file) {
 TEST_F(LaunchTest, OpenAppIsSentOnceAndTheAgeCheckStarts) {
     ASSERT_FALSE(UmengManager::Instance()->initialized());
     UseFixture("tables");
+    BuildSettings::Load(LANTERN_SOURCE_DIR "/assets");
     GameManager* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
     const std::string file = dataDir + "/analytics.jsonl";
     EXPECT_EQ(OpenAppLines(file), 1);
     EXPECT_EQ(AgeCheckService::Get().starts(), 1);
     EXPECT_EQ(AgeCheckService::Get().lastUserId(),
-              gm->userIdentifier + ServiceSettings::Current().ageCheckGameId);
+              gm->userIdentifier + BuildSettings::Current().ageCheckGameId);
     EXPECT_TRUE(AgeCheckService::Get().entered());
 
     engine->scenes().LoadSceneNow("Test");                           // the start menu visited again
