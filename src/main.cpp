@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
+#include "services/BuildSettings.h"
 
 int main(int argc, char** argv) {
     using namespace lantern;
@@ -41,13 +42,18 @@ int main(int argc, char** argv) {
     Engine::Options options;
     options.headless = cl->headless;
     if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
+    // Read before the game manager starts: the ad and analytics managers take their identifiers
+    // from it.
+    const BuildSettings& build = BuildSettings::Load(options.assetsDir);
+    options.width = build.window.width;
+    options.height = build.window.height;
     Engine engine(options);
     engine.SetAudio(AudioBackend::CreateDefault(cl->headless));
     RegisterRenderTestScene(engine.scenes());
 
     App::Options appOptions;
     appOptions.headless = cl->headless;
-    appOptions.fullscreen = cl->fullscreen.value_or(false);
+    appOptions.fullscreen = cl->fullscreen.value_or(build.window.fullscreen);
     appOptions.frames = cl->frames;
     appOptions.screenshot = cl->screenshot;
     App app(engine, appOptions);
