@@ -71,6 +71,18 @@ bool KnownKey(const std::string& key, NodeKind kind) {
     return false;
 }
 
+// The registered type a component entry names, or null after logging why there is none.
+const ComponentType* EntryType(const json& entry, BindContext& ctx) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        ctx.Fault("a component must be an object with a \"type\"");
+        return nullptr;
+    }
+    const std::string typeName = entry["type"].get<std::string>();
+    const ComponentType* type = ComponentRegistry::Find(typeName);
+    if (!type) ctx.Fault("unknown component type \"" + typeName + "\"");
+    return type;
+}
+
 }  // namespace
 
 // --- PrefabLoader ---
@@ -222,16 +234,8 @@ void PrefabLoader::AddComponents(const json& list, GameObject* obj,
     }
     for (const json& entry : list) {
         BindContext ctx = ContextFor(*scope, obj, where);
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            ctx.Fault("a component must be an object with a \"type\"");
-            continue;
-        }
-        const std::string typeName = entry["type"].get<std::string>();
-        const ComponentType* type = ComponentRegistry::Find(typeName);
-        if (!type) {
-            ctx.Fault("unknown component type \"" + typeName + "\"");
-            continue;
-        }
+        const ComponentType* type = EntryType(entry, ctx);
+        if (!type) continue;
         auto component = ComponentRegistry::Create(*type);
         if (auto e = entry.find("enabled"); e != entry.end()) {
             ctx.SetComponent(type->name);
@@ -273,17 +277,8 @@ void PrefabLoader::ApplyOverrides(const json& overrides, GameObject* instance,
             } else {
                 for (const json& entry : *comps) {
                     BindContext ctx = ContextFor(*scope, target, targetWhere);
-                    if (!entry.is_object() || !entry.contains("type") ||
-                        !entry["type"].is_string()) {
-                        ctx.Fault("a component must be an object with a \"type\"");
-                        continue;
-                    }
-                    const std::string typeName = entry["type"].get<std::string>();
-                    const ComponentType* type = ComponentRegistry::Find(typeName);
-                    if (!type) {
-                        ctx.Fault("unknown component type \"" + typeName + "\"");
-                        continue;
-                    }
+                    const ComponentType* type = EntryType(entry, ctx);
+                    if (!type) continue;
                     std::shared_ptr<Component> found;
                     for (const auto& c : target->components())
                         if (!c->IsDestroyed() && type->isInstance(*c)) {
