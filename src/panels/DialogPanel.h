@@ -1,0 +1,63 @@
+// The dialog panel at the bottom of the screen: types each line of a dialog group letter by
+// letter, waits for a tap (or Space), may end with up to three choices, and blocks the story while
+// it exists. Closing it is where a conversation's consequences happen. Created for each
+// conversation from the template "Prefabs/UI/DialogPanel" and destroyed at its end.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "content/ContentRecords.h"
+#include "platform/co/Task.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace lantern {
+
+class Text;
+class Image;
+template <class T>
+class FieldBinder;
+
+class DialogPanel : public Component {
+public:
+    using Action = std::function<void()>;
+
+    Ref<Text> dialogText;
+    Ref<GameObject> dialogMask;
+    Ref<Image> npcImage;
+    Ref<GameObject> nextSign;
+    bool isDialog = false;
+    bool isShowOption = false;
+    int dialogIndex = 0;
+    float intervalTime = 0.08f;
+    float clickIntervalTime = 0.0f;
+    Ref<GameObject> optionsObj;
+    int nextIndex = 0;
+    SwitchChanges changeSwitch;
+    Action dialogEndAction;
+    DialogData dialogData;
+    DialogGroup dialogGroup;
+
+    // How many dialog panels exist now (the enemy freezes while one does).
+    static int LiveCount();
+
+    void ShowText();
+    void SetDialog(const DialogGroup& tempDialogGroup, Action action);
+    void GetDialogData(int index);
+    void ShowOptions();
+    // A tap on the panel or the Space key, subject to the 0.2-s rule.
+    void OnTap();
+
+    static void Bind(FieldBinder<DialogPanel>& b);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Task SetTextUI();
+    void ClosePanel();
+};
+
+}  // namespace lantern

@@ -1,0 +1,37 @@
+// The first-play tutorial: six overlay pages (child k is page k) shown at the moments the player
+// first walks, meets an object, gets the first key item, opens the bag, selects an item and uses
+// it. guideIndex is the step; it only moves forwards and is saved with the game.
+#pragma once
+
+#include "core/Singleton.h"
+#include "state/SaveParticipant.h"
+
+namespace lantern {
+
+template <class T>
+class FieldBinder;
+
+class GuidePanel : public Singleton<GuidePanel>, public SaveParticipant {
+public:
+    int guideIndex = 0;
+
+    // Hides every page; with `isShowGuide` shows page guideIndex (and stops the walk animation).
+    void Guide(bool isShowGuide);
+    // Any page is shown (the player cannot walk then).
+    bool AnyPageShown() const;
+    // The current step, or 6 (over) when there is no tutorial in the scene.
+    static int Step();
+    // Hides the pages and moves to `next` when the tutorial is at `at`; true if it was.
+    static bool Advance(int at, int next);
+
+    void Save(SaveStage stage, GameData& data) override;
+    void Restore(SaveStage stage, const GameData& data) override;
+    void NewGame(SaveStage stage) override;
+
+    static void Bind(FieldBinder<GuidePanel>& b);
+
+protected:
+    void OnSingletonAwake() override;
+};
+
+}  // namespace lantern

@@ -1,0 +1,43 @@
+// The hint panel: answers the HUD's hint button with one picture, the hint of the open puzzle or
+// else the current hint of the main story; seeing a hint costs a rewarded video the first time.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "state/SaveParticipant.h"
+
+namespace lantern {
+
+class Button;
+class Image;
+template <class T>
+class FieldBinder;
+
+class TipsPanel : public Component, public SaveParticipant {
+public:
+    Ref<Button> tipsPanelBtn;
+    Ref<GameObject> tips;
+    Ref<Button> showTipBtn;
+    Ref<GameObject> isShowAds;
+    Ref<GameObject> showTips;
+    Ref<Image> tipsImage;
+    Ref<GameObject> noTips;
+    int tipIndex = 0;
+    std::vector<int> miniGameTipsList;
+
+    void LoadTips();
+    void GetTipsData(int index);
+    void GetMiniGameTipsData(int index);
+
+    void Save(SaveStage stage, GameData& data) override;
+    void Restore(SaveStage stage, const GameData& data) override;
+    void NewGame(SaveStage stage) override;
+
+    static void Bind(FieldBinder<TipsPanel>& b);
+
+    void Awake() override;
+};
+
+}  // namespace lantern

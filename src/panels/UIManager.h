@@ -1,0 +1,72 @@
+// The HUD: the screen-space layer of the game scene and the registry through which every panel is
+// reached (walk buttons, use button, bag, close-up page, puzzle host, hints, pause menu, the
+// map-change mask, the notices). Adapts the camera to the screen's shape, opens the pause menu
+// (also from Escape), draws the tap effect and offers the speed-up for a rewarded video.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Ref.h"
+
+namespace lantern {
+
+class Button;
+class Image;
+class Text;
+class ItemPanel;
+class PagePanel;
+class MiniGamePanel;
+class TipsPanel;
+template <class T>
+class FieldBinder;
+
+class UIManager : public Singleton<UIManager> {
+public:
+    Ref<Button> quickenBtn;
+    Ref<GameObject> quickenPanel;
+    Ref<Button> identifyBtn;
+    Ref<Button> setBtn;
+    Ref<GameObject> settingPanel;
+    // Child 0: "cannot open now", child 1: "saved", child 2: "no video now"; normally transparent.
+    Ref<GameObject> infoTipsPanel;
+    // Child 0 the left walk button, child 1 the right one.
+    Ref<GameObject> mobilePanel;
+    // Use-button icons: icon k is entry k-1; entry 4 is "use the selected item".
+    std::vector<SpritePtr> images;
+    Ref<Button> eventBtn2;
+    Ref<Image> switchMapMask;
+    Ref<GameObject> mainPanel;
+    Ref<ItemPanel> itemPanel;
+    Ref<PagePanel> pagePanel;
+    Ref<MiniGamePanel> miniGamePanel;
+    Ref<TipsPanel> tipsPanel;
+    Ref<Text> testText;
+    Ref<Button> testBtn;
+    Ref<Text> testText2;
+    Ref<Button> testBtn2;
+
+    void OpenSettingPanel();
+    void AdDisplayFailTips();
+    void UIAdaptation();
+
+    // Shows the use button with icon `icon` (1-based) and `onClick` as its only handler.
+    void ShowUseButton(int icon, std::function<void()> onClick);
+    void HideUseButton();
+    // The page panel / the puzzle host is shown.
+    bool IsPageShown() const;
+    bool IsMiniGameShown() const;
+    bool IsSettingShown() const;
+    bool IsMaskShown() const;
+
+    static void Bind(FieldBinder<UIManager>& b);
+
+    void Update() override;
+
+protected:
+    void OnSingletonAwake() override;
+};
+
+}  // namespace lantern

@@ -1,0 +1,46 @@
+// The one chasing creature. Hidden until an automatic event starts it with a state and a start
+// position; then it runs straight at the player. In PlotKill it catches the player (the music
+// stops and puzzle 7 opens); in Chase it runs through the player and vanishes. It stands still
+// while a dialog panel exists.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "content/OrderedMap.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace lantern {
+
+class Animator;
+template <class T>
+class FieldBinder;
+
+class EnemyController : public Component {
+public:
+    enum class State { Idle = 0, PlotKill = 1, Chase = 2 };
+
+    // The visible creature, the first child; its box collision area's width sets the catching
+    // distance.
+    Ref<GameObject> spider;
+    float moveSpeed = 5.0f;
+    Ref<Animator> spiderAnim;
+    State state = State::Idle;
+    glm::vec2 dir{-1.0f, 0.0f};
+
+    // The scene's one enemy, or none.
+    static EnemyController* Current();
+
+    void StartRun(const OrderedMap<int, glm::vec2>& tempDic);
+    // The creature is shown.
+    bool IsVisible() const;
+
+    static void Bind(FieldBinder<EnemyController>& b);
+
+    void Update() override;
+
+private:
+    float HalfWidth() const;
+};
+
+}  // namespace lantern

@@ -1,0 +1,30 @@
+// The two lights the story colours: the scene-wide global light (the map light) and the point
+// light the player carries. Their colours are saved with the game.
+#pragma once
+
+#include "core/Singleton.h"
+#include "platform/scene/Ref.h"
+#include "state/SaveParticipant.h"
+
+namespace lantern {
+
+class Light2D;
+template <class T>
+class FieldBinder;
+
+class LightManager : public Singleton<LightManager>, public SaveParticipant {
+public:
+    Ref<Light2D> globalLight;
+    Ref<Light2D> playerLight;
+
+    void Save(SaveStage stage, GameData& data) override;
+    void Restore(SaveStage stage, const GameData& data) override;
+    void NewGame(SaveStage stage) override;
+
+    static void Bind(FieldBinder<LightManager>& b);
+
+protected:
+    void OnSingletonAwake() override;
+};
+
+}  // namespace lantern

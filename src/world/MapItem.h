@@ -1,0 +1,72 @@
+// The component of every object on a map or a close-up page, and of a map's trigger strips.
+// A map object is built from its record (picture, collision area, animation, light and light
+// animations, scenery drift) and shows or hides itself as switches change; standing at it offers
+// the HUD's use button. A trigger strip is an invisible vertical strip that runs an automatic
+// sequence each time the player walks into it. Created from the template "MapObject/MapItem".
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "content/ContentRecords.h"
+#include "platform/co/Task.h"
+#include "platform/render/Material.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace lantern {
+
+class SpriteRenderer;
+class Collider2D;
+template <class T>
+class FieldBinder;
+
+class MapItem : public Component {
+public:
+    using ClickEvent = std::function<void()>;
+
+    // The record of a map object; none for a trigger strip.
+    std::optional<MapEventData> mapEventData;
+    ClickEvent clickEvent;
+    std::vector<int> targetIndexList;
+    // A trigger strip's sequence; empty for a map object.
+    std::vector<int> autoEventList;
+    // Containers of the numbered lights and animations (child n-1 is number n); may be absent.
+    Ref<GameObject> lights;
+    Ref<GameObject> anims;
+    // Material given to scenery objects.
+    MaterialPtr commonMaterial;
+
+    void SetMapItemState(const MapEventData& tempMapEventData);
+    void SetTouchAutoEventState(const std::vector<float>& touchAutoEvent);
+    // Re-evaluates presence after a switch change.
+    void MapItemActiveChange();
+    void UseItem();
+    void PageEvent();
+
+    void StartLightTwinkle();
+    void LightRadiusGradient();
+    void LightIntensityGradient();
+    void CreateLight();
+    void CreateAnim();
+    void isScenery();
+
+    // The object's picture (on the object itself).
+    SpriteRenderer* sprite() const;
+    bool IsTriggerStrip() const { return !autoEventList.empty(); }
+
+    static void Bind(FieldBinder<MapItem>& b);
+
+    void Update() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnTriggerStay2D(Collider2D& other) override;
+    void OnTriggerExit2D(Collider2D& other) override;
+
+private:
+    Task IELightTwinkle(std::vector<float> twinkle);
+};
+
+}  // namespace lantern
