@@ -1,6 +1,7 @@
 // Creation of the stores, the start of content loading and the services, and the save on quit.
 #include "core/GameManager.h"
 
+#include "events/EventManager.h"
 #include "platform/app/DeviceId.h"
 #include "platform/app/Engine.h"
 #include "platform/res/ComponentRegistry.h"
@@ -43,6 +44,10 @@ void GameManager::OnApplicationQuit() {
 
 CoroutineId GameManager::Timing(std::function<void()> cb, float time) {
     return StartCoroutine(IETiming(std::move(cb), time));
+}
+
+void GameManager::Bind(FieldBinder<GameManager>& b) {
+    b.Field("eventManager", &GameManager::eventManager);
 }
 
 LANTERN_COMPONENT(GameManager);

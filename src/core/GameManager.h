@@ -18,6 +18,8 @@
 namespace lantern {
 
 class EventManager;  // the event engine, a component of its own
+template <class T>
+class FieldBinder;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -39,6 +41,9 @@ public:
 
     // Quitting while the game scene is open writes the automatic save, slot 0.
     void OnApplicationQuit() override;
+
+    // Template field: "eventManager", the event engine component (normally on this object).
+    static void Bind(FieldBinder<GameManager>& b);
 
 protected:
     // Creation: the stores, content loading, surviving scene changes, the services (a duplicate

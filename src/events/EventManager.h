@@ -77,8 +77,13 @@ public:
     static void Bind(FieldBinder<EventManager>& b);
 
 private:
+    class AutoEventClaim;
+
     Task IERunAutoEvent(std::vector<int> list);
     Task IERunEvent(MapEventData mapEvent, bool isUseItem);
+
+    // The map change's fade when there is no mask to fade (a scene without a HUD).
+    float fadeAlpha_ = 0.0f;
 };
 
 }  // namespace lantern
