@@ -1,25 +1,87 @@
-// The first-play tutorial pages and their step.
+// The first-play tutorial: which page shows, the step and its place in the save slots.
 #include "panels/GuidePanel.h"
 
+#include "core/GameManager.h"
+#include "panels/ItemPanel.h"
 #include "platform/res/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "state/GameData.h"
+#include "world/PlayerController.h"
 
 namespace lantern {
 
-void GuidePanel::Guide(bool) {}
+namespace {
+
+constexpr int kOver = 6;
+constexpr int kSlotPage = 3;
+constexpr int kInfoPage = 4;
+
+}  // namespace
+
+void GuidePanel::OnSingletonAwake() {
+    if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
+        gm->dataManager->AddParticipant(SaveStage::GuideStep, this);
+    for (const auto& page : gameObject()->children())
+        if (Button* dismiss = page->GetComponentInChildren<Button>(true))
+            dismiss->onClick.SetListener([this] { Guide(false); });
+}
+
+void GuidePanel::Guide(bool isShowGuide) {
+    GameObject* self = gameObject();
+    for (const auto& page : self->children()) page->SetActive(false);
+    if (!isShowGuide || guideIndex < 0 || guideIndex >= self->childCount()) return;
+    if (PlayerController* player = PlayerController::Instance())
+        player->SetAnimBool("isWalk", false);
+    PlacePages();
+    self->GetChild(guideIndex)->SetActive(true);
+}
+
+void GuidePanel::PlacePages() {
+    ItemPanel* bag = ItemPanel::Current();
+    if (!bag) return;
+    GameObject* self = gameObject();
+    if (self->childCount() > kSlotPage && bag->itemObjs && bag->itemObjs->childCount() > 0)
+        self->GetChild(kSlotPage)->SetPosition(bag->itemObjs->GetChild(0)->position());
+    if (self->childCount() > kInfoPage && bag->itemInfoBtn)
+        self->GetChild(kInfoPage)->SetPosition(bag->itemInfoBtn->gameObject()->position());
+}
+
 bool GuidePanel::AnyPageShown() const {
+    for (const auto& page : gameObject()->children())
+        if (page->activeInHierarchy()) return true;
     return false;
 }
+
 int GuidePanel::Step() {
-    return 6;
+    GuidePanel* guide = Instance();
+    return guide ? guide->guideIndex : kOver;
 }
-bool GuidePanel::Advance(int, int) {
-    return false;
+
+bool GuidePanel::Advance(int at, int next) {
+    GuidePanel* guide = Instance();
+    if (!guide || guide->guideIndex != at) return false;
+    guide->Guide(false);
+    guide->guideIndex = next;
+    return true;
 }
-void GuidePanel::Save(SaveStage, GameData&) {}
-void GuidePanel::Restore(SaveStage, const GameData&) {}
-void GuidePanel::NewGame(SaveStage) {}
-void GuidePanel::Bind(FieldBinder<GuidePanel>&) {}
-void GuidePanel::OnSingletonAwake() {}
+
+void GuidePanel::Save(SaveStage, GameData& data) {
+    data.guideIndex = guideIndex;
+}
+
+void GuidePanel::Restore(SaveStage, const GameData& data) {
+    Guide(false);
+    guideIndex = data.guideIndex;
+}
+
+void GuidePanel::NewGame(SaveStage) {
+    Guide(false);
+    guideIndex = 1;
+}
+
+void GuidePanel::Bind(FieldBinder<GuidePanel>& b) {
+    b.Field("guideIndex", &GuidePanel::guideIndex);
+}
 
 LANTERN_COMPONENT(GuidePanel)
 

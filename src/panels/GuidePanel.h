@@ -1,6 +1,8 @@
 // The first-play tutorial: six overlay pages (child k is page k) shown at the moments the player
 // first walks, meets an object, gets the first key item, opens the bag, selects an item and uses
-// it. guideIndex is the step; it only moves forwards and is saved with the game.
+// it. guideIndex is the step; it only moves forwards and is saved with the game. Every page
+// carries a button of its own (its text box) whose tap hides it, since no one can walk while a
+// page is shown.
 #pragma once
 
 #include "core/Singleton.h"
@@ -32,6 +34,10 @@ public:
 
 protected:
     void OnSingletonAwake() override;
+
+private:
+    // Puts pages 3 and 4 over the bag's first slot and its item-information button.
+    void PlacePages();
 };
 
 }  // namespace lantern

@@ -24,10 +24,16 @@ public:
     Ref<GameObject> showTips;
     Ref<Image> tipsImage;
     Ref<GameObject> noTips;
+    // Closes the hint window.
+    Ref<Button> closeBtn;
     int tipIndex = 0;
     std::vector<int> miniGameTipsList;
 
+    // The hint button: opens the window on the hint of the open puzzle, else on the current story
+    // hint, else on "no hint now". Nothing while a story sequence or a blocking action runs.
     void LoadTips();
+    // Shows the story hint / puzzle hint at position `index` of its table: the picture at once
+    // when it has been paid for, otherwise the offer of a rewarded video.
     void GetTipsData(int index);
     void GetMiniGameTipsData(int index);
 
@@ -38,6 +44,10 @@ public:
     static void Bind(FieldBinder<TipsPanel>& b);
 
     void Awake() override;
+
+private:
+    // Shows one of the three views of the window.
+    void ShowView(const Ref<GameObject>& view);
 };
 
 }  // namespace lantern

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "core/Singleton.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Ref.h"
@@ -47,10 +49,28 @@ public:
     Ref<Button> testBtn;
     Ref<Text> testText2;
     Ref<Button> testBtn2;
+    // The group holding the developer test controls; kept only with `debugControls`, removed
+    // otherwise. Its steppers change the numbers in testText / testText2 by one.
+    Ref<GameObject> debugPanel;
+    Ref<Button> testDown;
+    Ref<Button> testUp;
+    Ref<Button> testDown2;
+    Ref<Button> testUp2;
+    // Closes the speed-up offer without watching a video.
+    Ref<Button> quickenCloseBtn;
+
+    // Set by the program when it runs with --debug, before the game scene loads.
+    inline static bool debugControls = false;
 
     void OpenSettingPanel();
     void AdDisplayFailTips();
     void UIAdaptation();
+
+    // Fades notice `child` of infoTipsPanel (with everything drawn below it) to alpha 1 over
+    // 1.5 s and back to 0 over 1.5 s in real time. A notice already showing is not restarted.
+    void FlashNotice(int child);
+    // The notice is visible or fading.
+    bool IsNoticeShowing(int child) const;
 
     // Shows the use button with icon `icon` (1-based) and `onClick` as its only handler.
     void ShowUseButton(int icon, std::function<void()> onClick);
@@ -64,9 +84,15 @@ public:
     static void Bind(FieldBinder<UIManager>& b);
 
     void Update() override;
+    void OnDestroy() override;
 
 protected:
     void OnSingletonAwake() override;
+
+private:
+    void WireDebugControls();
+    void SpawnClickEffect(glm::vec2 screen);
+    GameObject* Notice(int child) const;
 };
 
 }  // namespace lantern
