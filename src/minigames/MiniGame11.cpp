@@ -1,0 +1,144 @@
+// Puzzle 11, the wheel with the moon and the sun (see MiniGame11.h).
+#include "minigames/MiniGame11.h"
+
+#include "platform/render/SpriteRenderer.h"
+#include "platform/res/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tweens.h"
+
+namespace lantern {
+
+namespace {
+constexpr int kMoonItem = 20;
+constexpr int kSunItem = 18;
+constexpr int kMoonPlaced = 328;
+constexpr int kSunPlaced = 329;
+constexpr int kPosterRead = 332;
+constexpr int kSpinDone = 2018;
+constexpr int kEmptySocketsDialog = 185;
+constexpr int kSpinDialog = 187;
+constexpr int kPosterLockedDialog = 188;
+constexpr int kPosterDialog = 189;
+constexpr int kTopSpeedFrame = 300;
+
+GameObject* ChildOf(GameObject* object, int index) {
+    return object && index < object->childCount() ? object->GetChild(index) : nullptr;
+}
+}  // namespace
+
+void MiniGame11::Bind(FieldBinder<MiniGame11>& b) {
+    b.Field("gossip", &MiniGame11::gossip);
+    b.Field("moon", &MiniGame11::moon);
+    b.Field("sun", &MiniGame11::sun);
+    b.Field("knife", &MiniGame11::knife);
+    b.Field("poster", &MiniGame11::poster);
+    b.Field("posterPage", &MiniGame11::posterPage);
+    b.Field("exitBtn", &MiniGame11::exitBtn);
+}
+
+bool MiniGame11::Busy() const {
+    EventManager* events = puzzle::Events();
+    return events && events->isRunEvent;
+}
+
+bool MiniGame11::BothPlaced() const {
+    return puzzle::Switch(kMoonPlaced) && puzzle::Switch(kSunPlaced);
+}
+
+void MiniGame11::Start() {
+    puzzle::OnClick(exitBtn.get(), [this] {
+        if (!Busy()) puzzle::HostExit(*this);
+    });
+    SetUpSocket(moon, kMoonPlaced, kMoonItem);
+    SetUpSocket(sun, kSunPlaced, kSunItem);
+
+    puzzle::OnClick(poster.get(), [this] {
+        if (Busy()) return;
+        if (BothPlaced()) {
+            if (posterPage) posterPage->SetActive(true);
+        } else {
+            puzzle::Dialog(kPosterLockedDialog);
+        }
+    });
+    puzzle::OnClick(posterPage.get(), [this] {
+        puzzle::Dialog(kPosterDialog, puzzle::WhileAlive(this, [this] {
+                           if (posterPage) posterPage->SetActive(false);
+                           puzzle::SetSwitch(kPosterRead, true);
+                       }));
+    });
+
+    GameObject* firstLook = ChildOf(gossip.get(), 0);
+    puzzle::OnClick(firstLook, [this] {
+        if (!BothPlaced()) puzzle::Dialog(kEmptySocketsDialog);
+    });
+    if (BothPlaced()) {
+        if (firstLook) firstLook->SetActive(false);
+        // The spin has already turned the wheel to its second look; without this the wheel would
+        // be missing from the picture on every later visit.
+        puzzle::SetAlpha(gossip.get(), 1.0f);
+    }
+}
+
+void MiniGame11::OnDestroy() {
+    runEvent_.Release();
+}
+
+void MiniGame11::SetUpSocket(const Ref<GameObject>& socket, int placedSwitch, int item) {
+    if (!socket) return;
+    if (puzzle::Switch(placedSwitch)) {
+        if (SpriteRenderer* r = puzzle::Renderer(socket.get())) r->color = Color::White();
+        return;
+    }
+    Ref<GameObject> target = socket;
+    puzzle::OnClick(socket.get(), [this, target, placedSwitch, item] {
+        if (puzzle::Switch(placedSwitch) || puzzle::SelectedItem() != item) return;
+        puzzle::PlaySE("效果音5");
+        puzzle::LostItem(item, false);
+        puzzle::SetSwitch(placedSwitch, true);
+        puzzle::Fade(target.get(), 1.0f, 1.0f);
+        TrySpin();
+    });
+}
+
+void MiniGame11::TrySpin() {
+    if (spinning_ || !BothPlaced()) return;
+    spinning_ = true;
+    StartCoroutine(Spin());
+}
+
+Task MiniGame11::Spin() {
+    runEvent_.Raise();
+    puzzle::CloseBag();
+    co_await Wait{1.0f};
+    rotateSpeed = 0;
+    i = 0;
+    while (true) {
+        co_await EndOfFrame{};
+        if (i < kTopSpeedFrame) {
+            if (i % 10 == 0) rotateSpeed += 1;
+        } else if (i == kTopSpeedFrame) {
+            puzzle::PlaySE("魔王魂4");
+            puzzle::Fade(gossip.get(), 1.0f, 2.0f);
+            GameObject* firstLook = ChildOf(gossip.get(), 0);
+            puzzle::Fade(firstLook, 0.0f, 2.0f);
+            puzzle::Fade(ChildOf(firstLook, 0), 0.0f, 2.0f);
+            puzzle::Fade(ChildOf(firstLook, 1), 0.0f, 2.0f);
+            rotateSpeed -= 1;
+        } else if (i % 10 == 0) {
+            rotateSpeed -= 1;
+        }
+        if (gossip) gossip->SetLocalEulerZ(gossip->localEulerZ() - static_cast<float>(rotateSpeed));
+        i += 1;
+        if (i == kSpinFrames) {
+            runEvent_.Lower();
+            spinning_ = false;
+            puzzle::Dialog(kSpinDialog);
+            puzzle::SetSwitch(kSpinDone, true);
+            co_return;
+        }
+    }
+}
+
+LANTERN_COMPONENT(MiniGame11)
+
+}  // namespace lantern
