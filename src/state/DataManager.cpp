@@ -5,9 +5,14 @@
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
+#include "panels/PagePanel.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Nrbf.h"
+#include "world/MapItem.h"
+#include "world/SetMapData.h"
 
 namespace lantern {
 
@@ -17,10 +22,26 @@ DataManager::DataManager() {
     _switchList.Clear();
 }
 
+namespace {
+
+// Every map object among the children of `parent` re-evaluates whether it is present.
+void RefreshMapItems(GameObject* parent) {
+    if (!parent) return;
+    // A refresh may create tweens and toggle objects, never children; a copy keeps it safe.
+    std::vector<std::shared_ptr<GameObject>> children = parent->children();
+    for (const auto& child : children) {
+        if (child->IsDestroyPending()) continue;
+        if (MapItem* item = child->GetComponent<MapItem>()) item->MapItemActiveChange();
+    }
+}
+
+}  // namespace
+
 void DataManager::SetSwitch(int index, bool value) {
     _switchList.Set(index, value);
-    // A change then refreshes every MapItem under the map builder and the open page's picture
-    // (MapItem.MapItemActiveChange); those classes come with the world and panel issues.
+    if (SetMapData* map = SetMapData::Instance()) RefreshMapItems(map->gameObject());
+    if (PagePanel* page = PagePanel::Current())
+        if (SpriteRenderer* picture = page->pageImage.get()) RefreshMapItems(picture->gameObject());
 }
 
 bool DataManager::GetSwitch(int index) {

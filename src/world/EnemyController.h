@@ -37,10 +37,14 @@ public:
 
     static void Bind(FieldBinder<EnemyController>& b);
 
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    // Half the world width of the creature's collision box: the catching distance.
     float HalfWidth() const;
+    void Run();
 };
 
 }  // namespace lantern

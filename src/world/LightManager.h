@@ -2,7 +2,10 @@
 // light the player carries. Their colours are saved with the game.
 #pragma once
 
+#include <string>
+
 #include "core/Singleton.h"
+#include "platform/render/Color.h"
 #include "platform/scene/Ref.h"
 #include "state/SaveParticipant.h"
 
@@ -16,6 +19,15 @@ class LightManager : public Singleton<LightManager>, public SaveParticipant {
 public:
     Ref<Light2D> globalLight;
     Ref<Light2D> playerLight;
+
+    // Colours of the two lights (black when a light is missing).
+    Color MapLightColor() const;
+    Color PlayerLightColor() const;
+    void SetMapLightColor(const Color& color);
+    void SetPlayerLightColor(const Color& color);
+    // A content colour: six or eight hex digits without "#". `fallback` for empty text, and for
+    // text that is not a colour (logged).
+    static Color ParseContentColor(const std::string& text, const Color& fallback);
 
     void Save(SaveStage stage, GameData& data) override;
     void Restore(SaveStage stage, const GameData& data) override;

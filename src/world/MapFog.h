@@ -18,6 +18,7 @@ public:
 
     static void Bind(FieldBinder<MapFog>& b);
 
+    void Awake() override;
     void FixedUpdate() override;
 };
 

@@ -1,43 +1,431 @@
-// Map objects and trigger strips.
+// Map objects and trigger strips: building one from its record, its lights and animations, its
+// presence as switches change, the use button while the player stands at it, and using items on
+// it.
 #include "world/MapItem.h"
 
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "core/GameManager.h"
+#include "events/EventManager.h"
+#include "panels/GuidePanel.h"
+#include "panels/ItemPanel.h"
+#include "panels/UIManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Light2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tweens.h"
+#include "world/PlayerController.h"
+#include "world/SetMapData.h"
 
 namespace lantern {
 
-void MapItem::SetMapItemState(const MapEventData& tempMapEventData) {
-    mapEventData = tempMapEventData;
+namespace {
+
+constexpr int kUseItemIcon = 5;
+// A first twinkle value of 0 means "for ever" (as good as).
+constexpr int kEndlessCycles = 9999;
+constexpr float kFadeSeconds = 1.0f;
+constexpr float kSceneryDrift = 1.0f;  // world units per second
+
+ResManager* Res() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->resManager.get() : nullptr;
 }
-void MapItem::SetTouchAutoEventState(const std::vector<float>&) {}
-void MapItem::MapItemActiveChange() {}
-void MapItem::UseItem() {}
-void MapItem::PageEvent() {}
-void MapItem::StartLightTwinkle() {}
-void MapItem::LightRadiusGradient() {}
-void MapItem::LightIntensityGradient() {}
-void MapItem::CreateLight() {}
-void MapItem::CreateAnim() {}
-void MapItem::isScenery() {}
+
+bool SwitchesMet(const SwitchList& list) {
+    GameManager* gm = GameManager::Instance();
+    return !gm || !gm->dataManager || gm->dataManager->GetSwitchByList(list);
+}
+
+float RandomAdvance() {
+    static std::mt19937 random{std::random_device{}()};
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+}
+
+// Light intensity through a weak handle, for tweens that may outlive the light.
+std::function<void(float)> IntensitySetter(Light2D* light) {
+    Ref<Light2D> ref(light);
+    return [ref](float v) {
+        if (Light2D* l = ref.get()) l->intensity = v;
+    };
+}
+
+}  // namespace
 
 SpriteRenderer* MapItem::sprite() const {
-    return nullptr;
+    return gameObject()->GetComponent<SpriteRenderer>();
+}
+
+float MapItem::Alpha() const {
+    SpriteRenderer* renderer = sprite();
+    return renderer ? renderer->color.a : 1.0f;
+}
+
+void MapItem::SetMapItemState(const MapEventData& tempMapEventData) {
+    mapEventData = tempMapEventData;
+    const MapEventData& record = *mapEventData;
+    GameObject* object = gameObject();
+    object->SetName(std::to_string(record.index));
+    object->SetLocalPosition(glm::vec3(record.pos, 0.0f));
+    SpriteRenderer* renderer = sprite();
+    if (renderer)
+        renderer->sprite = ResManager::GetSprite("MapEvent", std::to_string(record.imageIndex));
+
+    if (record.btnIconIndex != 0 && !object->GetComponent<Collider2D>()) {
+        auto* box = object->AddComponent<BoxCollider2D>();
+        box->isTrigger = true;
+        box->FitToSprite();
+    }
+
+    Ref<MapItem> self(this);
+    clickEvent = [self] {
+        MapItem* item = self.get();
+        if (!item || !item->mapEventData) return;
+        if (EventManager* events = EventManager::Current())
+            events->RunEvent(*item->mapEventData, false);
+        GuidePanel::Advance(1, 2);
+    };
+
+    isScenery();
+    CreateAnim();
+    CreateLight();
+    StartLightTwinkle();
+    LightRadiusGradient();
+    LightIntensityGradient();
+}
+
+void MapItem::isScenery() {
+    if (!mapEventData || !mapEventData->isScenery) return;
+    GameObject* object = gameObject();
+    if (SpriteRenderer* renderer = sprite()) {
+        if (commonMaterial) renderer->SetSharedMaterial(commonMaterial);
+        renderer->sortingLayerName = "UI";
+        GameObject* parent = object->parent();
+        renderer->sortingOrder = (parent ? parent->childCount() : 0) - 100;
+    }
+    for (Collider2D* collider : object->GetComponents<Collider2D>()) {
+        collider->SetEnabled(false);
+        GameObject::Destroy(collider);
+    }
+}
+
+void MapItem::CreateAnim() {
+    GameObject* container = anims.get();
+    if (!container || !mapEventData) return;
+    int n = mapEventData->animIndex;
+    if (n == 0) {
+        for (const auto& child : container->children()) child->SetActive(false);
+        return;
+    }
+    if (GameObject* anim = container->GetChild(n - 1))
+        anim->SetActive(true);
+    else
+        Log::Line("事件", mapEventData->index, "的动画", n, "不存在");
+    // Copies of one animation should not move in step.
+    std::vector<Animator*> animators;
+    gameObject()->GetComponentsInChildren<Animator>(animators, true);
+    for (Animator* animator : animators) animator->Update(RandomAdvance());
+}
+
+GameObject* MapItem::LightChild(int n) const {
+    GameObject* container = lights.get();
+    return container && n >= 1 ? container->GetChild(n - 1) : nullptr;
+}
+
+void MapItem::CreateLight() {
+    GameObject* container = lights.get();
+    if (!container || !mapEventData) return;
+    if (mapEventData->lightState.empty()) {
+        for (const auto& child : container->children()) child->SetActive(false);
+        return;
+    }
+    const LightData& state = mapEventData->lightState.front();
+    GameObject* object = LightChild(state.type);
+    if (!object) {
+        Log::Line("事件", mapEventData->index, "的灯光", state.type, "不存在");
+        return;
+    }
+    object->SetActive(true);
+    if (Light2D* light = object->GetComponent<Light2D>()) {
+        light->intensity = state.intensity;
+        if (auto color = Color::ParseHtml("#" + state.color))
+            light->color = *color;
+        else
+            Log::Line("事件", mapEventData->index, "的灯光颜色无效：", state.color);
+    }
+}
+
+void MapItem::StartLightTwinkle() {
+    if (!mapEventData || !gameObject()->activeInHierarchy()) return;
+    if (twinkle_ != 0) StopCoroutine(twinkle_);
+    twinkle_ = StartCoroutine(IELightTwinkle(mapEventData->startLightTwinkle));
+}
+
+Task MapItem::IELightTwinkle(std::vector<float> twinkle) {
+    if (twinkle.empty() || !mapEventData) co_return;
+    if (twinkle.size() < 4 || mapEventData->lightState.empty()) {
+        Log::Line("事件", mapEventData->index, "的灯光闪烁缺少参数");
+        co_return;
+    }
+    Ref<GameObject> light(LightChild(mapEventData->lightState.front().type));
+    if (!light) co_return;
+    light->SetActive(true);
+    int cycles = twinkle[0] == 0.0f ? kEndlessCycles : static_cast<int>(twinkle[0]);
+    int toggles = static_cast<int>(twinkle[2]);
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        for (int k = 0; k < toggles; ++k) {
+            co_await Wait{twinkle[3]};
+            if (!light) co_return;
+            light->SetActive(!light->activeSelf());
+        }
+        co_await Wait{twinkle[1]};
+    }
+}
+
+Light2D* MapItem::GradientLight() const {
+    GameObject* container = lights.get();
+    if (!container || container->childCount() == 0) return nullptr;
+    GameObject* target = container->GetChild(0);
+    for (const auto& child : container->children())
+        if (child->activeSelf()) {
+            target = child.get();
+            break;
+        }
+    return target->GetComponent<Light2D>();
+}
+
+void MapItem::LightRadiusGradient() {
+    if (!mapEventData || !gameObject()->activeInHierarchy()) return;
+    const std::vector<float>& g = mapEventData->lightRadiusGradient;
+    if (g.empty()) return;
+    if (radiusTween_) radiusTween_->Kill();
+    Light2D* light = GradientLight();
+    if (!light) return;
+    if (g.size() < 3) {
+        Log::Line("事件", mapEventData->index, "的灯光半径渐变缺少参数");
+        return;
+    }
+    Ref<Light2D> ref(light);
+    radiusTween_ = Tweens::FromTo(
+                       [ref](float r) {
+                           if (Light2D* l = ref.get()) l->pointLightOuterRadius = r;
+                       },
+                       g[0], g[1], g[2])
+                       ->SetEase(Ease::Linear)
+                       ->SetLoops(-1, LoopType::Yoyo)
+                       ->SetTarget(light);
+}
+
+void MapItem::LightIntensityGradient() {
+    if (!mapEventData || !gameObject()->activeInHierarchy()) return;
+    const std::vector<float>& g = mapEventData->lightIntensityGradient;
+    if (g.empty()) return;
+    if (intensityTween_) intensityTween_->Kill();
+    Light2D* light = GradientLight();
+    if (!light) return;
+    if (g.size() < 3) {
+        Log::Line("事件", mapEventData->index, "的灯光亮度渐变缺少参数");
+        return;
+    }
+    auto set = IntensitySetter(light);
+    auto step = [&](float from, float to, float seconds) {
+        return Tweens::FromTo(set, from, to, seconds)->SetEase(Ease::Linear)->SetTarget(light);
+    };
+    if (g.size() == 4) {
+        // Up, hold, down, hold, for ever.
+        auto sequence = Tweens::Sequence();
+        sequence->Append(step(g[0], g[1], g[2]))
+            ->AppendInterval(g[3])
+            ->Append(step(g[1], g[0], g[2]))
+            ->AppendInterval(g[3])
+            ->SetLoops(-1, LoopType::Restart)
+            ->SetTarget(light);
+        intensityTween_ = sequence;
+    } else if (g.size() == 5) {
+        // Hold high, then drop and rise again, for ever.
+        auto sequence = Tweens::Sequence();
+        sequence->Append(step(g[1], g[1], g[3]))
+            ->Append(step(g[0], g[1], g[2]))
+            ->SetLoops(-1, LoopType::Restart)
+            ->SetTarget(light);
+        intensityTween_ = sequence;
+    } else {
+        intensityTween_ = step(g[0], g[1], g[2]);
+    }
+}
+
+void MapItem::SetTouchAutoEventState(const std::vector<float>& touchAutoEvent) {
+    if (touchAutoEvent.empty()) return;
+    autoEventList.clear();
+    for (std::size_t k = 1; k < touchAutoEvent.size(); ++k)
+        autoEventList.push_back(static_cast<int>(touchAutoEvent[k]));
+    GameObject* object = gameObject();
+    object->SetPosition(glm::vec3(touchAutoEvent[0], 0.0f, 0.0f));
+    object->SetName("触发事件");
+    float height = 0.0f;
+    if (SetMapData* map = SetMapData::Instance(); map && map->backgroundMap)
+        height = map->backgroundMap->boundsSize().y;
+    auto* box = object->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->offset = glm::vec2(0.0f);
+    box->size = glm::vec2(0.1f, height);
+}
+
+void MapItem::MapItemActiveChange() {
+    if (!mapEventData) return;
+    SpriteRenderer* renderer = sprite();
+    float alpha = Alpha();
+    if (alpha != 0.0f && alpha != 1.0f) return;  // a fade is running
+    GameObject* object = gameObject();
+    const MapEventData& record = *mapEventData;
+    if (SwitchesMet(record.requireSwitch)) {
+        if (object->activeSelf() || !record.isFadeIn || !renderer) {
+            if (renderer) renderer->color = Color::White();
+            object->SetActive(true);
+        } else {
+            renderer->color = Color(1, 1, 1, 0);
+            Ref<GameObject> ref(object);
+            fade_ = Tweens::Fade(renderer, 1.0f, kFadeSeconds)->OnStart([ref] {
+                if (GameObject* o = ref.get()) o->SetActive(true);
+            });
+        }
+    } else {
+        if (!object->activeSelf() || !record.isFadeOut || !renderer) {
+            object->SetActive(false);
+        } else {
+            renderer->color = Color::White();
+            Ref<GameObject> ref(object);
+            fade_ = Tweens::Fade(renderer, 0.0f, kFadeSeconds)->OnComplete([ref] {
+                if (GameObject* o = ref.get()) o->SetActive(false);
+            });
+        }
+    }
+}
+
+void MapItem::UseItem() {
+    if (!mapEventData) return;
+    ItemPanel* bag = ItemPanel::Current();
+    int item = bag ? bag->currentItemIndex : 0;
+    if (ResManager* res = Res())
+        if (const ItemData* data = res->GetItemData(item)) targetIndexList = data->targetIndexList;
+    for (int target : targetIndexList) {
+        Log::Line("使用道具 ", item, "作用于事件 ", mapEventData->index);
+        if (target == mapEventData->index) {
+            if (EventManager* events = EventManager::Current())
+                events->RunEvent(*mapEventData, true);
+            GuidePanel::Advance(5, 6);
+            if (bag) bag->UnSelectItem();
+            return;
+        }
+    }
+    if (bag) bag->UnSelectItem();
+}
+
+void MapItem::PageEvent() {
+    ItemPanel* bag = ItemPanel::Current();
+    if (bag && bag->currentItemIndex != 0) {
+        UseItem();
+    } else if (clickEvent && Alpha() == 1.0f) {
+        clickEvent();
+    }
+}
+
+bool MapItem::IsPlayer(const Collider2D& other) const {
+    return other.CompareTag("Player");
+}
+
+void MapItem::Stand() {
+    UIManager* hud = UIManager::Instance();
+    const MapEventData& record = *mapEventData;
+    bool panelShown = hud && (hud->IsMiniGameShown() || hud->IsPageShown());
+    if (Alpha() == 1.0f && record.btnIconIndex != 0 && !panelShown) {
+        ItemPanel* bag = ItemPanel::Current();
+        Ref<MapItem> self(this);
+        if (hud) {
+            if (bag && bag->currentItemIndex != 0) {
+                hud->ShowUseButton(kUseItemIcon, [self] {
+                    if (MapItem* item = self.get()) item->UseItem();
+                });
+            } else if (clickEvent) {
+                hud->ShowUseButton(record.btnIconIndex, [self] {
+                    if (MapItem* item = self.get(); item && item->clickEvent) item->clickEvent();
+                });
+            } else {
+                hud->HideUseButton();
+            }
+        }
+        if (GuidePanel::Step() == 1)
+            if (GuidePanel* guide = GuidePanel::Instance()) guide->Guide(true);
+        EventManager* events = EventManager::Current();
+        if (!events || (!events->isRunEvent && !events->isRunAutoEvent)) return;
+    }
+    if (hud) hud->HideUseButton();
+}
+
+void MapItem::OnTriggerEnter2D(Collider2D& other) {
+    if (!IsPlayer(other)) return;
+    playerInside_ = true;
+    if (!mapEventData) {
+        if (EventManager* events = EventManager::Current()) events->RunAutoEvent(autoEventList);
+        return;
+    }
+    Stand();
+}
+
+void MapItem::OnTriggerStay2D(Collider2D& other) {
+    if (!IsPlayer(other) || !mapEventData) return;
+    Stand();
+}
+
+void MapItem::OnTriggerExit2D(Collider2D& other) {
+    if (!IsPlayer(other)) return;
+    playerInside_ = false;
+    if (!mapEventData) return;
+    if (UIManager* hud = UIManager::Instance()) hud->HideUseButton();
+    if (GuidePanel::Step() == 1)
+        if (GuidePanel* guide = GuidePanel::Instance()) guide->Guide(false);
+}
+
+void MapItem::Update() {
+    if (!mapEventData || !mapEventData->isScenery) return;
+    PlayerController* player = PlayerController::Instance();
+    if (!player || !player->sceneryMove || !player->playerAnim ||
+        !player->playerAnim->GetBool("isWalk"))
+        return;
+    // The foreground drifts against the walk.
+    float dx =
+        (player->FacingLeft() ? kSceneryDrift : -kSceneryDrift) * Engine::Get().time().deltaTime();
+    GameObject* object = gameObject();
+    object->SetPosition(object->position() + glm::vec3(dx, 0.0f, 0.0f));
+}
+
+void MapItem::OnEnable() {
+    // Shown again after a switch hid it: the light animations start over.
+    if (!mapEventData) return;
+    StartLightTwinkle();
+    LightRadiusGradient();
+    LightIntensityGradient();
+}
+
+void MapItem::OnDestroy() {
+    clickEvent = nullptr;
+    // A map being rebuilt under a standing player must not leave this object's button behind.
+    if (playerInside_ && mapEventData)
+        if (UIManager* hud = UIManager::Instance()) hud->HideUseButton();
 }
 
 void MapItem::Bind(FieldBinder<MapItem>& b) {
     b.Field("lights", &MapItem::lights);
     b.Field("anims", &MapItem::anims);
     b.Field("commonMaterial", &MapItem::commonMaterial);
-}
-
-void MapItem::Update() {}
-void MapItem::OnEnable() {}
-void MapItem::OnDestroy() {}
-void MapItem::OnTriggerEnter2D(Collider2D&) {}
-void MapItem::OnTriggerStay2D(Collider2D&) {}
-void MapItem::OnTriggerExit2D(Collider2D&) {}
-
-Task MapItem::IELightTwinkle(std::vector<float>) {
-    co_return;
 }
 
 LANTERN_COMPONENT(MapItem);

@@ -14,11 +14,13 @@
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/tween/Tween.h"
 
 namespace lantern {
 
 class SpriteRenderer;
 class Collider2D;
+class Light2D;
 template <class T>
 class FieldBinder;
 
@@ -67,6 +69,22 @@ public:
 
 private:
     Task IELightTwinkle(std::vector<float> twinkle);
+    // Light n of the `lights` container (child n-1), or none.
+    GameObject* LightChild(int n) const;
+    // The light the gradients animate: the first active child of `lights`, else child 0.
+    Light2D* GradientLight() const;
+    // Standing at the object: offers the use button while nothing else has the player's
+    // attention.
+    void Stand();
+    bool IsPlayer(const Collider2D& other) const;
+    float Alpha() const;
+
+    CoroutineId twinkle_ = 0;
+    TweenHandle radiusTween_;
+    TweenHandle intensityTween_;
+    TweenHandle fade_;
+    // The player's collision area overlaps this object's.
+    bool playerInside_ = false;
 };
 
 }  // namespace lantern

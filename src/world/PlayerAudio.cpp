@@ -6,7 +6,13 @@
 
 namespace lantern {
 
-void PlayerAudio::PlayerWalkSE() {}
+void PlayerAudio::PlayerWalkSE() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE("walk");
+}
+
+void PlayerAudio::OnAnimationEvent(const std::string& name) {
+    if (name == "PlayerWalkSE") PlayerWalkSE();
+}
 
 LANTERN_COMPONENT(PlayerAudio);
 

@@ -17,6 +17,7 @@
 namespace lantern {
 
 class Animator;
+class ButtonListener;
 template <class T>
 class FieldBinder;
 
@@ -63,6 +64,16 @@ protected:
 private:
     void Movement();
     void PosCheck();
+    // Something has the player's attention: an event, a panel, the back view.
+    bool IsBlocked() const;
+    // Walk button `child` of the HUD's walk panel (0 left, 1 right), or none.
+    static ButtonListener* WalkButton(int child);
+    // The keyboard, the gamepad and the stick press the walk buttons.
+    void ReadKeys();
+    Task IETurnAround();
+
+    bool keyLeft_ = false;
+    bool keyRight_ = false;
 };
 
 }  // namespace lantern

@@ -59,6 +59,12 @@ public:
 
 protected:
     void OnSingletonAwake() override;
+
+private:
+    // |2 y W / H| + 1 for the world y of the screen point (0, background height).
+    float MeasureCameraWidth() const;
+    // The limit of `limit` (x -> switch list) when its switches are on, else `bound`.
+    static float LimitOf(const OrderedMap<float, SwitchList>& limit, float bound);
 };
 
 }  // namespace lantern
