@@ -1,14 +1,150 @@
-// The event engine: runs automatic sequences and map-object uses, and performs their actions.
+// The event engine: automatic sequences over lists of automatic events, the use of map objects,
+// and the actions both of them perform.
 #include "events/EventManager.h"
 
+#include <cmath>
+#include <utility>
+
+#include "audio/AudioManager.h"
 #include "core/GameManager.h"
+#include "events/EventTrigger.h"
+#include "minigames/MiniGamePanel.h"
+#include "panels/DialogItem.h"
+#include "panels/DialogPanel.h"
+#include "panels/ItemPanel.h"
+#include "panels/PagePanel.h"
+#include "panels/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "world/EnemyController.h"
+#include "world/LightManager.h"
+#include "world/MapItem.h"
+#include "world/PlayerController.h"
+#include "world/SetMapData.h"
 
 namespace lantern {
 
+namespace {
+
+// How often a waiting automatic sequence asks whether the interpreter is free.
+constexpr float kPollSeconds = 0.02f;
+// Fade of the map change: to black (none for the first change), then back.
+constexpr float kFadeToBlack = 1.0f;
+constexpr float kFadeBack = 1.0f;
+
+ResManager* Res() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->resManager.get() : nullptr;
+}
+
+DataManager* Data() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->dataManager.get() : nullptr;
+}
+
+bool ListMet(const SwitchList& list) {
+    DataManager* data = Data();
+    return data ? data->GetSwitchByList(list) : list.empty();
+}
+
+// Objects with a small icon (3 and 4) are used without the player turning to them.
+bool TurnsPlayer(const MapEventData& m) {
+    return m.btnIconIndex != 3 && m.btnIconIndex != 4;
+}
+
+void SetPlayerAnim(const char* name, bool value) {
+    if (PlayerController* player = PlayerController::Instance()) player->SetAnimBool(name, value);
+}
+
+void ShowPlayerBack() {
+    if (PlayerController* player = PlayerController::Instance()) player->PlayerBack();
+}
+
+// The close-up page panel while it is shown, or none.
+PagePanel* ShownPage() {
+    PagePanel* page = PagePanel::Current();
+    return page && page->IsShown() ? page : nullptr;
+}
+
+GameObject* HudObject() {
+    UIManager* hud = UIManager::Instance();
+    return hud ? hud->gameObject() : nullptr;
+}
+
+GameObject* MapObject() {
+    SetMapData* map = SetMapData::Instance();
+    return map ? map->gameObject() : nullptr;
+}
+
+GameObject* CameraObject() {
+    if (PlayerController* player = PlayerController::Instance())
+        if (GameObject* camera = player->mainCamera.get()) return camera;
+    Camera* camera = Camera::main();
+    return camera ? camera->gameObject() : nullptr;
+}
+
+// The first child of `parent` whose map object has the record numbered `index` (children being
+// removed with the previous map or page do not count).
+GameObject* FindMapObject(GameObject* parent, int index) {
+    if (!parent) return nullptr;
+    for (const auto& child : parent->children()) {
+        if (child->IsDestroyPending()) continue;
+        MapItem* item = child->GetComponent<MapItem>();
+        if (item && item->mapEventData && item->mapEventData->index == index) return child.get();
+    }
+    return nullptr;
+}
+
+void SetLightColor(Light2D* light, const std::string& color) {
+    std::optional<Color> parsed = Color::ParseHtml("#" + color);
+    if (!parsed) {
+        Log::Line("灯光颜色无法识别：", color);
+        return;
+    }
+    if (light) light->color = *parsed;
+}
+
+}  // namespace
+
+// Holds the interpreter for one automatic sequence and gives it back however the sequence ends,
+// also when it is dropped with its object before reaching its end.
+class EventManager::AutoEventClaim {
+public:
+    explicit AutoEventClaim(EventManager* owner) : owner_(owner) {}
+    ~AutoEventClaim() {
+        if (!held_) return;
+        if (EventManager* owner = owner_.get()) owner->isRunAutoEvent = false;
+    }
+    AutoEventClaim(const AutoEventClaim&) = delete;
+    AutoEventClaim& operator=(const AutoEventClaim&) = delete;
+
+    void Take() {
+        if (EventManager* owner = owner_.get()) {
+            owner->isRunAutoEvent = true;
+            held_ = true;
+        }
+    }
+
+private:
+    Ref<EventManager> owner_;
+    bool held_ = false;
+};
+
 EventManager* EventManager::Current() {
-    auto* gm = GameManager::Instance();
-    return gm ? gm->eventManager.get() : nullptr;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return nullptr;
+    if (EventManager* events = gm->eventManager.get()) return events;
+    // A layout that left the field empty: the engine is still the component on the same object.
+    EventManager* events = gm->gameObject()->GetComponent<EventManager>();
+    if (events) gm->eventManager = Ref<EventManager>(events);
+    return events;
 }
 
 void EventManager::RunAutoEvent(const std::vector<int>& tempList) {
@@ -18,25 +154,425 @@ void EventManager::RunAutoEvent(const std::vector<int>& tempList) {
 
 void EventManager::RunEvent(const MapEventData& mapEvent, bool isUseItem) {
     if (isRunAutoEvent) return;
+    SetPlayerAnim("isWalk", false);
     StartCoroutine(IERunEvent(mapEvent, isUseItem));
 }
 
-void EventManager::SetDialogGroup(int, Action) {}
-void EventManager::Movement(const OrderedMap<float, float>&) {}
-void EventManager::CameraMove(const std::vector<float>&) {}
-void EventManager::MapEventMove(const std::vector<float>&) {}
-void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>&) {}
-void EventManager::ShowPagePanel(int) {}
-void EventManager::ShowMiniGamePanel(int) {}
-void EventManager::CreateEnemy(const OrderedMap<int, glm::vec2>&) {}
-void EventManager::ChangeMapLight(const std::string&) {}
-void EventManager::ChangePlayerLight(const std::string&) {}
-void EventManager::GetItem(int) {}
-void EventManager::LostItem(int, bool) {}
-void EventManager::PlayBGM(const std::string&) {}
-void EventManager::StopBGM(bool) {}
-void EventManager::ChangeSwitch(const SwitchChanges&) {}
-void EventManager::AddEventTriggerFun(GameObject*, Action) {}
+Task EventManager::IERunAutoEvent(std::vector<int> list) {
+    AutoEventClaim claim(this);
+    co_await Wait{kPollSeconds};
+    while (isRunAutoEvent) co_await Wait{kPollSeconds};
+    claim.Take();
+
+    ResManager* res = Res();
+    if (!res) co_return;
+
+    // The latest enabled event of the list is where the story stands now.
+    int start = -1;
+    for (int p = 0; p < static_cast<int>(list.size()); ++p) {
+        const AutoEventData* event = res->GetAutoEventData(list[p]);
+        if (event && ListMet(event->requireSwitch)) start = p;
+    }
+    if (start < 0) {
+        Log::Write("自动事件开关均未打开");
+        isRunEvent = false;
+        co_return;
+    }
+    if (!res->GetAutoEventData(list[start])->isEmpty) {
+        SetPlayerAnim("isWalk", false);
+        Log::Line("自动事件从", list[start], "开始执行");
+    }
+
+    for (int p = start; p < static_cast<int>(list.size()); ++p) {
+        const int number = list[p];
+        res = Res();
+        const AutoEventData* found = res ? res->GetAutoEventData(number) : nullptr;
+        if (!found) continue;
+        // A copy: the waits below must not keep a pointer into the content list.
+        const AutoEventData event = *found;
+        if (!ListMet(event.requireSwitch)) {
+            Log::Line("自动事件", number, "开关未打开");
+            continue;
+        }
+        if (event.isEmpty) {
+            Log::Line(number, "为中断事件");
+            co_return;
+        }
+        Log::Line("自动事件", number, "执行");
+
+        if (event.waitTime != 0.0f) {
+            isRunEvent = true;
+            co_await Wait{event.waitTime};
+            isRunEvent = false;
+        }
+
+        while (isRunEvent) co_await EndOfFrame{};
+        SetDialogGroup(event.dialogGroupIndex);
+        Movement(event.playerWalk);
+        CameraMove(event.cameraMove);
+        MapEventMove(event.mapEventMove);
+        SwitchMap(event.switchMap);
+
+        while (isRunEvent) co_await EndOfFrame{};
+        CreateEnemy(event.enemyState);
+        ChangeSwitch(event.changeSwitch);
+        ChangeMapLight(event.mapLightColor);
+        ChangePlayerLight(event.playerLightColor);
+        ShowMiniGamePanel(event.miniGameIndex);
+        GetItem(event.getItemIndex);
+        LostItem(event.lostItemIndex, true);
+        StopBGM(event.isStopBGM);
+        PlayBGM(event.playBGM);
+    }
+}
+
+Task EventManager::IERunEvent(MapEventData mapEvent, bool isUseItem) {
+    const bool turns = TurnsPlayer(mapEvent);
+    bool turned = false;
+
+    while (isRunEvent) co_await EndOfFrame{};
+    if (mapEvent.useItem) {
+        // An object waiting for an item: one remark without it, another with it.
+        int group = isUseItem ? mapEvent.triggerDialogGroupIndex : mapEvent.dialogGroupIndex;
+        if (group != 0) {
+            SetDialogGroup(group);
+            if (turns) ShowPlayerBack();
+            turned = true;
+        }
+    } else {
+        if (mapEvent.dialogGroupIndex != 0) {
+            SetDialogGroup(mapEvent.dialogGroupIndex);
+            if (turns) ShowPlayerBack();
+            turned = true;
+        }
+        if (!mapEvent.switchMap.empty()) {
+            if (turns) ShowPlayerBack();
+            turned = true;
+            SwitchMap(mapEvent.switchMap);
+        }
+    }
+
+    while (isRunEvent) co_await EndOfFrame{};
+    if (PlayerController* player = PlayerController::Instance()) player->PlayerSide();
+    if (!mapEvent.useItem || isUseItem) {
+        if (!turned && turns)
+            if (PlayerController* player = PlayerController::Instance()) player->PlayerTurnAround();
+        ChangeSwitch(mapEvent.changeSwitch);
+        ShowPagePanel(mapEvent.showPanelIndex);
+        ShowMiniGamePanel(mapEvent.miniGameIndex);
+        GetItem(mapEvent.getItemIndex);
+        LostItem(mapEvent.lostItemIndex, true);
+        PlayBGM(mapEvent.playBGM);
+        StopBGM(mapEvent.isStopBGM);
+    }
+
+    if (mapEvent.changeSwitch.empty()) co_return;
+    // The story reacts to the new switches through the guarded events of the page or the map.
+    co_await NextFrame{};
+    if (isRunEvent) co_return;
+    ResManager* res = Res();
+    if (!res) co_return;
+    if (PagePanel* page = ShownPage()) {
+        if (page->listIndex >= 0 && page->listIndex < static_cast<int>(res->pageList.size()))
+            RunAutoEvent(res->pageList[page->listIndex].autoEvent);
+    } else if (SetMapData* map = SetMapData::Instance()) {
+        if (map->listIndex >= 0 && map->listIndex < static_cast<int>(res->mapList.size()))
+            RunAutoEvent(res->mapList[map->listIndex].autoEvent);
+    }
+}
+
+void EventManager::SetDialogGroup(int dialogGroupIndex, Action action) {
+    if (dialogGroupIndex == 0) return;
+    ResManager* res = Res();
+    const DialogGroup* found = res ? res->GetDialogGroup(dialogGroupIndex) : nullptr;
+    if (found && !found->audio.empty()) {
+        // A sound cue: the group only plays its sound and never blocks.
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE(found->audio);
+        return;
+    }
+    if (isRunEvent) {
+        Log::Line("对话被终止，对话组id为", dialogGroupIndex);
+        return;
+    }
+    if (!found) {
+        Log::Line("对话组不存在，对话组id为", dialogGroupIndex);
+        return;
+    }
+    const DialogGroup group = *found;
+
+    isRunEvent = true;
+    if (group.pos == glm::vec2(0.0f)) {
+        GameObject* object = ResManager::LoadPrefabs("UI/DialogPanel").Instantiate(HudObject());
+        DialogPanel* panel = object ? object->GetComponent<DialogPanel>() : nullptr;
+        if (!panel) {
+            // Without a panel nothing would ever end the dialog and give the flag back.
+            Log::Line("对话框无法创建，对话组id为", dialogGroupIndex);
+            if (object) GameObject::Destroy(object);
+            isRunEvent = false;
+            return;
+        }
+        panel->dialogIndex = 0;
+        panel->dialogEndAction = std::move(action);
+        panel->dialogGroup = group;
+        panel->ShowText();
+        return;
+    }
+
+    // A speech bubble on the map: it blocks nothing and takes no end action.
+    GameObject* object = ResManager::LoadPrefabs("MapObject/DialogItem").Instantiate(MapObject());
+    if (DialogItem* bubble = object ? object->GetComponent<DialogItem>() : nullptr)
+        bubble->SetDialogItemData(group);
+    else
+        Log::Line("对话气泡无法创建，对话组id为", dialogGroupIndex);
+    isRunEvent = false;
+}
+
+void EventManager::Movement(const OrderedMap<float, float>& tempDic) {
+    if (tempDic.empty()) return;
+    if (isRunEvent) {
+        Log::Write("人物移动事件被终止");
+        return;
+    }
+    PlayerController* player = PlayerController::Instance();
+    if (!player) {
+        Log::Write("人物移动找不到人物");
+        return;
+    }
+    const auto [x, seconds] = tempDic.front();
+
+    isRunEvent = true;
+    Ref<EventManager> self(this);
+    Ref<PlayerController> walker(player);
+    player->playerMove =
+        Tweens::LocalMoveX(player->gameObject(), x, seconds)
+            ->SetEase(Ease::Linear)
+            ->OnStart([walker, x] {
+                PlayerController* p = walker.get();
+                if (!p) return;
+                p->SetAnimBool("isWalk2", true);
+                if (GameObject* side = p->player.get()) {
+                    glm::vec3 scale = side->localScale();
+                    const bool right = x >= p->gameObject()->localPosition().x;
+                    scale.x = right ? -std::abs(scale.x) : std::abs(scale.x);
+                    side->SetLocalScale(scale);
+                }
+            })
+            // Also when a puzzle opening stops the walk halfway: the walk is over either way.
+            ->OnKill([self, walker] {
+                if (EventManager* events = self.get()) events->isRunEvent = false;
+                if (PlayerController* p = walker.get()) p->SetAnimBool("isWalk2", false);
+            });
+}
+
+void EventManager::CameraMove(const std::vector<float>& tempList) {
+    if (tempList.empty()) return;
+    if (isRunEvent) {
+        Log::Write("相机移动事件被终止");
+        return;
+    }
+    if (tempList.size() < 3) {
+        Log::Line("相机移动参数不全，需要目标x、移动时间和停留时间");
+        return;
+    }
+    GameObject* camera = CameraObject();
+    if (!camera) {
+        Log::Write("相机移动找不到相机");
+        return;
+    }
+    const float x = tempList[0];
+    const float moveSeconds = tempList[1];
+    const float holdSeconds = tempList[2];
+    const float x0 = camera->localPosition().x;
+
+    isRunEvent = true;
+    isCameraMove = true;
+    Ref<EventManager> self(this);
+    auto sequence = Tweens::Sequence();
+    sequence->Append(Tweens::LocalMoveX(camera, x, moveSeconds))
+        ->Append(Tweens::LocalMoveX(camera, x, holdSeconds))
+        ->Append(Tweens::LocalMoveX(camera, x0, moveSeconds))
+        ->OnKill([self] {
+            if (EventManager* events = self.get()) {
+                events->isRunEvent = false;
+                events->isCameraMove = false;
+            }
+        });
+}
+
+void EventManager::MapEventMove(const std::vector<float>& tempList) {
+    if (tempList.empty()) return;
+    if (isRunEvent) {
+        Log::Write("主动事件移动被终止");
+        return;
+    }
+    if (tempList.size() < 4) {
+        Log::Line("主动事件移动参数不全，需要对象id、x、y和时间");
+        return;
+    }
+    const int index = static_cast<int>(std::lround(tempList[0]));
+    const glm::vec3 to{tempList[1], tempList[2], 0.0f};
+    const float seconds = tempList[3];
+
+    PagePanel* page = ShownPage();
+    GameObject* parent = nullptr;
+    if (page) {
+        SpriteRenderer* picture = page->pageImage.get();
+        parent = picture ? picture->gameObject() : nullptr;
+    } else {
+        parent = MapObject();
+    }
+    GameObject* target = FindMapObject(parent, index);
+    if (!target) {
+        Log::Line("主动事件移动找不到对象", index);
+        return;
+    }
+
+    isRunEvent = true;
+    Ref<EventManager> self(this);
+    TweenHandle move =
+        page ? Tweens::LocalMove(target, to, seconds) : Tweens::Move(target, to, seconds);
+    move->OnKill([self] {
+        if (EventManager* events = self.get()) events->isRunEvent = false;
+    });
+}
+
+void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>& tempDic) {
+    if (tempDic.empty()) return;
+    const int mapIndex = tempDic.front().first;
+    if (isRunEvent) {
+        Log::Line("切换地图事件被终止，下一个地图id为", mapIndex);
+        return;
+    }
+    isRunEvent = true;
+
+    ResManager* res = Res();
+    const MapData* map = res ? res->GetMapData(mapIndex) : nullptr;
+    if (!map && res && !res->mapList.empty()) map = &res->mapList.front();
+    DataManager* data = Data();
+    if (map && data && !data->GetSwitchByDic(map->requireSwitch)) {
+        Log::Write("开关未打开，无法进入地图");
+        isRunEvent = false;
+        return;
+    }
+
+    const OrderedMap<int, glm::vec2> next{tempDic.front()};
+    Ref<EventManager> self(this);
+    UIManager* hud = UIManager::Instance();
+    Ref<Image> mask(hud ? hud->switchMapMask.get() : nullptr);
+
+    // The fade runs on the mask; without one (no HUD) on a value of our own, with the same times,
+    // so the map is still built at the moment the screen would be black.
+    std::function<Color()> get;
+    std::function<void(const Color&)> set;
+    if (Image* image = mask.get()) {
+        image->gameObject()->SetActive(true);
+        get = [mask] { return mask ? mask->color : Color::Clear(); };
+        set = [mask](const Color& c) {
+            if (Image* i = mask.get()) i->color = c;
+        };
+    } else {
+        get = [self] { return Color(0, 0, 0, self ? self->fadeAlpha_ : 0.0f); };
+        set = [self](const Color& c) {
+            if (EventManager* events = self.get()) events->fadeAlpha_ = c.a;
+        };
+    }
+    TweenHandle toBlack = Tweens::Fade(get, set, 1.0f, isFirst ? 0.0f : kFadeToBlack);
+    TweenHandle back = Tweens::Fade(get, set, 0.0f, kFadeBack)->SetEase(Ease::Linear);
+
+    auto sequence = Tweens::Sequence();
+    sequence->Append(toBlack)
+        ->AppendCallback([self, next] {
+            if (SetMapData* builder = SetMapData::Instance())
+                builder->SetData(next);
+            else if (EventManager* events = self.get())
+                events->isRunEvent = false;  // no map to build: the change is over
+            if (UIManager* ui = UIManager::Instance())
+                if (GameObject* main = ui->mainPanel.get()) main->SetActive(true);
+        })
+        ->Append(back)
+        ->AppendCallback([self, mask] {
+            if (Image* image = mask.get()) image->gameObject()->SetActive(false);
+            EventManager* events = self.get();
+            if (!events) return;
+            if (events->isFirst) {
+                events->isFirst = false;
+            } else if (DataManager* store = Data()) {
+                store->SaveGame(0);
+            }
+        });
+    sequence->SetTarget(this);
+}
+
+void EventManager::ShowPagePanel(int pageIndex) {
+    if (pageIndex == 0) return;
+    if (PagePanel* page = PagePanel::Current()) page->SetPagePanelData(pageIndex);
+}
+
+void EventManager::ShowMiniGamePanel(int miniGameIndex) {
+    if (miniGameIndex == 0) return;
+    if (PagePanel* page = PagePanel::Current()) page->gameObject()->SetActive(false);
+    if (MiniGamePanel* host = MiniGamePanel::Current()) host->ShowMiniGame(miniGameIndex);
+}
+
+void EventManager::CreateEnemy(const OrderedMap<int, glm::vec2>& tempDic) {
+    if (tempDic.empty()) return;
+    if (EnemyController* enemy = EnemyController::Current()) enemy->StartRun(tempDic);
+}
+
+void EventManager::ChangeMapLight(const std::string& color) {
+    if (color.empty()) return;
+    LightManager* lights = LightManager::Instance();
+    SetLightColor(lights ? lights->globalLight.get() : nullptr, color);
+}
+
+void EventManager::ChangePlayerLight(const std::string& color) {
+    if (color.empty()) return;
+    LightManager* lights = LightManager::Instance();
+    SetLightColor(lights ? lights->playerLight.get() : nullptr, color);
+}
+
+void EventManager::GetItem(int itemIndex) {
+    if (itemIndex == 0) return;
+    Log::Line("获得道具", itemIndex);
+    if (ItemPanel* bag = ItemPanel::Current()) bag->GetItem(itemIndex);
+}
+
+void EventManager::LostItem(int itemIndex, bool isCloseItemPanel) {
+    if (itemIndex == 0) return;
+    Log::Line("失去道具", itemIndex);
+    if (ItemPanel* bag = ItemPanel::Current()) bag->LostItem(itemIndex, isCloseItemPanel);
+}
+
+void EventManager::PlayBGM(const std::string& bgmName) {
+    if (bgmName.empty()) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(bgmName, true);
+}
+
+void EventManager::StopBGM(bool isStopBGM) {
+    if (!isStopBGM) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
+}
+
+void EventManager::ChangeSwitch(const SwitchChanges& tempDic) {
+    if (tempDic.empty()) return;
+    if (DataManager* data = Data()) data->SetSwitchByDic(tempDic);
+}
+
+void EventManager::AddEventTriggerFun(GameObject* btn, Action action) {
+    if (!btn) return;
+    std::vector<EventTrigger*> triggers = btn->GetComponents<EventTrigger>();
+    if (Button* button = btn->GetComponent<Button>()) {
+        // The button is the click receiver already; a trigger beside it would run the action
+        // twice.
+        for (EventTrigger* trigger : triggers) trigger->Clear();
+        button->onClick.SetListener(std::move(action));
+        return;
+    }
+    EventTrigger* trigger = triggers.empty() ? btn->AddComponent<EventTrigger>() : triggers.front();
+    for (EventTrigger* other : triggers)
+        if (other != trigger) other->Clear();
+    trigger->SetClick(std::move(action));
+}
 
 void EventManager::Bind(FieldBinder<EventManager>& b) {
     b.Field("isFirst", &EventManager::isFirst);
@@ -44,13 +580,6 @@ void EventManager::Bind(FieldBinder<EventManager>& b) {
     b.Field("isAutoPlot", &EventManager::isAutoPlot);
     b.Field("isRunAutoEvent", &EventManager::isRunAutoEvent);
     b.Field("isRunEvent", &EventManager::isRunEvent);
-}
-
-Task EventManager::IERunAutoEvent(std::vector<int>) {
-    co_return;
-}
-Task EventManager::IERunEvent(MapEventData, bool) {
-    co_return;
 }
 
 LANTERN_COMPONENT(EventManager);
