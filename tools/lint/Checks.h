@@ -1,0 +1,56 @@
+// The checks the content checker runs over loaded tables and the assets folder. Each adds its
+// findings to the report; none changes the content.
+#pragma once
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "content/ResManager.h"
+#include "lint/AssetFolder.h"
+#include "lint/Report.h"
+
+namespace lantern::lint {
+
+struct LintContext {
+    const AssetFolder& assets;
+    const ResManager& content;
+    std::set<int> openedPuzzles;  // OpenedPuzzles(content)
+};
+
+// Every number that names another record resolves (lines, groups, choices' next groups, items,
+// pages, maps, automatic events, map objects, puzzles 1 to 43), the dead-end remark exists where a
+// map has an edge without neighbour, and values have a shape the game can use (counts of
+// camera and object moves, colours, enemy states, at most three choices).
+void CheckReferences(const LintContext& context, Report& report);
+
+// Every sprite, clip and template the records name exists, and those of the opened puzzles and of
+// the game's own screens.
+void CheckAssets(const LintContext& context, Report& report);
+
+// Every position where the player arrives on a map lies within its walkable width.
+void CheckArrivals(const LintContext& context, Report& report);
+
+// Every map can be reached from map 1.
+void CheckReachability(const LintContext& context, Report& report);
+
+// Every puzzle is opened, the groups puzzles wait for are dialog-panel groups, and what opened
+// puzzles play, give, take and go to exists.
+void CheckPuzzles(const LintContext& context, Report& report);
+
+// Warnings for records nothing uses and records that are empty.
+void CheckUsage(const LintContext& context, Report& report);
+
+// A number as messages show it (-33.47, 0.5, 12).
+inline std::string Num(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+template <class Record>
+bool Exists(const std::vector<Record>& list, int index) {
+    return ResManager::FindByIndex(list, index) != nullptr;
+}
+
+}  // namespace lantern::lint

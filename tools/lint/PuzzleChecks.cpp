@@ -1,0 +1,77 @@
+// The puzzles against the content: which ones nothing opens, whether the groups they wait on can
+// end properly, and whether what the opened ones need exists.
+#include "lint/Checks.h"
+#include "lint/PuzzleFacts.h"
+
+namespace lantern::lint {
+
+namespace {
+
+void CheckOpened(const ResManager& c, Report& report) {
+    std::set<int> byContent = PuzzlesOpenedByContent(c);
+    for (int n = 1; n <= kPuzzleCount; ++n) {
+        // 6 opens with every new game and 15 after 14; 7 is checked through the enemy below.
+        if (n == kNewGamePuzzle || n == kCaughtPuzzle || n == Puzzle(14).opensPuzzle) continue;
+        if (!byContent.count(n))
+            report.Error(Kind::PuzzleUnopened, "puzzle", n,
+                         "no map object or automatic event opens it (\"miniGame\" " +
+                             std::to_string(n) + ")");
+    }
+    if (!StartsPlotKill(c))
+        report.Error(Kind::PuzzleUnopened, "puzzle", kCaughtPuzzle,
+                     "no automatic event starts the enemy in state 1 (\"enemyState\" 1,x,y), "
+                     "which is what opens it");
+}
+
+// A group a puzzle waits on must show in the dialog panel: a speech bubble or a sound cue ends at
+// once, so the puzzle's end action never runs and its scripted stretch races on.
+void CheckAwaitedKinds(const ResManager& c, Report& report) {
+    for (int n = 1; n <= kPuzzleCount; ++n)
+        for (int g : Puzzle(n).awaitedGroups) {
+            const DialogGroup* group = c.GetDialogGroup(g);
+            if (!group) continue;
+            std::string kind;
+            if (!group->audio.empty())
+                kind = "a sound cue (\"audio\" " + group->audio + ")";
+            else if (group->pos != glm::vec2(0.0f))
+                kind =
+                    "a speech bubble (\"pos\" " + Num(group->pos.x) + "," + Num(group->pos.y) + ")";
+            else
+                continue;
+            report.Error(Kind::DialogKind, tables::kDialogGroupData.name, g,
+                         "puzzle " + std::to_string(n) +
+                             " waits for this group to close, but it is " + kind +
+                             "; it must be a dialog-panel group (\"pos\" empty or 0,0, no "
+                             "\"audio\")");
+        }
+}
+
+void CheckNeeds(const LintContext& context, Report& report) {
+    const ResManager& c = context.content;
+    for (int n : context.openedPuzzles) {
+        const PuzzleFacts& p = Puzzle(n);
+        auto need = [&](bool present, const std::string& what) {
+            if (!present)
+                report.Error(Kind::Reference, "puzzle", n, what + ", which has no record");
+        };
+        for (const auto* groups : {&p.awaitedGroups, &p.otherGroups})
+            for (int g : *groups)
+                need(Exists(c.dialogGroupList, g), "plays dialog group " + std::to_string(g));
+        for (int i : p.givesItems) need(Exists(c.itemList, i), "gives item " + std::to_string(i));
+        for (int i : p.takesItems) need(Exists(c.itemList, i), "takes item " + std::to_string(i));
+        if (p.arrival)
+            need(Exists(c.mapList, p.arrival->map), "sends the player to map " +
+                                                        std::to_string(p.arrival->map) + " " +
+                                                        p.arrival->when);
+    }
+}
+
+}  // namespace
+
+void CheckPuzzles(const LintContext& context, Report& report) {
+    CheckOpened(context.content, report);
+    CheckAwaitedKinds(context.content, report);
+    CheckNeeds(context, report);
+}
+
+}  // namespace lantern::lint
