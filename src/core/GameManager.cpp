@@ -1,9 +1,12 @@
 // Creation of the stores, the start of content loading and the services, and the save on quit.
 #include "core/GameManager.h"
 
+#include "core/NextChapterPanel.h"
 #include "events/EventManager.h"
+#include "panels/UIManager.h"
 #include "platform/app/DeviceId.h"
 #include "platform/app/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "services/ADManager.h"
@@ -44,6 +47,19 @@ void GameManager::OnApplicationQuit() {
 
 CoroutineId GameManager::Timing(std::function<void()> cb, float time) {
     return StartCoroutine(IETiming(std::move(cb), time));
+}
+
+void GameManager::ShowNextChapterPanel(int index) {
+    UIManager* hud = UIManager::Instance();
+    GameObject* panel = ResManager::LoadPrefabs("UI/NextChapterPanel")
+                            .Instantiate(hud ? hud->gameObject() : nullptr);
+    NextChapterPanel* chapter = panel ? panel->GetComponent<NextChapterPanel>() : nullptr;
+    if (!chapter) {
+        Log::Line("章节面板无法创建: UI/NextChapterPanel");
+        if (panel) GameObject::Destroy(panel);
+        return;
+    }
+    chapter->Init(index);
 }
 
 void GameManager::Bind(FieldBinder<GameManager>& b) {

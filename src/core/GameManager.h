@@ -39,6 +39,10 @@ public:
     // `cb` (nothing if `cb` is empty).
     CoroutineId Timing(std::function<void()> cb, float time);
 
+    // The end of a chapter: creates the panel "UI/NextChapterPanel" under the HUD's root (or as a
+    // root of the scene when there is no HUD) and prepares it for chapter `index`.
+    void ShowNextChapterPanel(int index);
+
     // Quitting while the game scene is open writes the automatic save, slot 0.
     void OnApplicationQuit() override;
 
