@@ -234,10 +234,14 @@ void UIManager::SpawnClickEffect(glm::vec2 screen) {
     if (!effect) return;
     glm::vec2 local = screen;
     RectTransform* root = gameObject()->GetComponent<RectTransform>();
-    if (root && root->ScreenToLocalPoint(screen, local))
-        effect->SetLocalPosition(glm::vec3(local, 0.0f));
-    else
+    RectTransform* rect = effect->GetComponent<RectTransform>();
+    if (root && rect && root->ScreenToLocalPoint(screen, local)) {
+        // Anchored to the HUD's centre, the anchored position is the offset from it.
+        rect->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+        rect->SetAnchoredPosition(local);
+    } else {
         effect->SetPosition(glm::vec3(screen, 0.0f));
+    }
     Tweens::Rotate(effect, glm::vec3(0.0f, 0.0f, -90.0f), kClickEffectTime)->SetUpdate(true);
     if (Image* image = effect->GetComponent<Image>())
         Tweens::Fade([image] { return image->color; },
