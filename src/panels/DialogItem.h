@@ -3,10 +3,13 @@
 // under the map builder, so a map change removes it.
 #pragma once
 
+#include <vector>
+
 #include "content/ContentRecords.h"
 #include "platform/co/Task.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/tween/Tween.h"
 
 namespace lantern {
 
@@ -31,6 +34,9 @@ public:
 
 private:
     Task IESetDialogItem(DialogData line);
+    void StopShakes();
+
+    std::vector<TweenHandle> shakes_;
 };
 
 }  // namespace lantern

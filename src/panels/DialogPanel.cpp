@@ -1,26 +1,279 @@
-// The dialog panel.
+// The dialog panel: typing, taps, choices and the closing steps of a conversation.
 #include "panels/DialogPanel.h"
 
+#include "audio/AudioManager.h"
+#include "content/ResManager.h"
+#include "core/GameManager.h"
+#include "events/EventManager.h"
+#include "panels/GuidePanel.h"
+#include "panels/UIManager.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
 #include "platform/res/ComponentRegistry.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace lantern {
 
+namespace {
+
+int liveCount = 0;
+
+constexpr float kTapInterval = 0.2f;
+constexpr float kEnforcedHold = 2.0f;
+constexpr float kSignRise = 10.0f;
+constexpr float kSignHalfPeriod = 0.5f;
+constexpr int kGuideAfterDialog = 0;
+
+void SetShown(GameObject* object, bool shown) {
+    if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+bool PuzzleOpen() {
+    UIManager* hud = UIManager::Instance();
+    return hud && hud->IsMiniGameShown();
+}
+
+}  // namespace
+
 int DialogPanel::LiveCount() {
-    return 0;
+    return liveCount;
 }
-void DialogPanel::ShowText() {}
-void DialogPanel::SetDialog(const DialogGroup&, Action) {}
-void DialogPanel::GetDialogData(int) {}
-void DialogPanel::ShowOptions() {}
-void DialogPanel::OnTap() {}
-void DialogPanel::Bind(FieldBinder<DialogPanel>&) {}
-void DialogPanel::Awake() {}
-void DialogPanel::Update() {}
-void DialogPanel::OnDestroy() {}
+
+std::string DialogPanel::NamePrefix(const std::string& name, bool typing) {
+    const char* colour = name == "崇明" ? "<color=#007DC1>" : "<color=#F8A15A>";
+    return colour + name + (typing ? "</color>   " : "</color>  ");
+}
+
+void DialogPanel::Awake() {
+    if (!counted_) {
+        counted_ = true;
+        ++liveCount;
+    }
+    if (npcImage) SetShown(npcImage->gameObject(), false);
+    changeSwitch.Clear();
+    if (GameObject* sign = nextSign.get()) {
+        // The mark's layout position is settled before the bob starts from it.
+        if (auto* rect = sign->GetComponent<RectTransform>()) rect->Sync();
+        float y = sign->localPosition().y;
+        bob_ = Tweens::Sequence()
+                   ->Append(Tweens::LocalMoveY(sign, y + kSignRise, kSignHalfPeriod))
+                   ->Append(Tweens::LocalMoveY(sign, y, kSignHalfPeriod))
+                   ->SetLoops(-1)
+                   ->SetTarget(sign);
+    }
+}
+
+void DialogPanel::OnDestroy() {
+    if (counted_) {
+        counted_ = false;
+        --liveCount;
+    }
+    if (bob_) bob_->Kill();
+    if (!closed_) {
+        // Removed from outside (its scene is going away): nothing of the conversation runs on,
+        // but the story must not stay blocked by a dialog that no longer exists.
+        closed_ = true;
+        if (EventManager* events = EventManager::Current()) events->isRunEvent = false;
+    }
+}
+
+void DialogPanel::Update() {
+    clickIntervalTime += Engine::Get().time().deltaTime();
+    const Input& input = Engine::Get().input();
+    if (input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::PadA)) OnTap();
+}
+
+void DialogPanel::OnPointerClick(const PointerEventData&) {
+    OnTap();
+}
+
+void DialogPanel::OnTap() {
+    if (closed_ || clickIntervalTime <= kTapInterval) return;
+    clickIntervalTime = 0.0f;
+    ShowText();
+}
+
+bool DialogPanel::LinesDone() const {
+    return dialogIndex >= static_cast<int>(dialogGroup.dialogList.size());
+}
+
+void DialogPanel::SetDialog(const DialogGroup& tempDialogGroup, Action action) {
+    dialogGroup = tempDialogGroup;
+    dialogIndex = 0;
+    dialogEndAction = std::move(action);
+    ShowText();
+}
+
+void DialogPanel::GetDialogData(int index) {
+    GameManager* gm = GameManager::Instance();
+    const DialogData* line = gm && gm->resManager ? gm->resManager->GetDialogData(index) : nullptr;
+    if (line)
+        dialogData = *line;
+    else
+        Log::Line("对话不存在，对话id为", index);
+}
+
+void DialogPanel::ShowText() {
+    if (closed_) return;
+    ShowNextSign(false);
+    if (isShowOption) return;  // only a choice goes on from here
+    if (!LinesDone()) {
+        if (isDialog) {
+            if (dialogGroup.isEnforce) return;
+            StopCoroutine(typing_);
+            typing_ = 0;
+            SetText((dialogData.name.empty() ? std::string() : NamePrefix(dialogData.name, false)) +
+                    dialogData.text);
+            ShowNextSign(true);
+            isDialog = false;
+            ++dialogIndex;
+        } else {
+            GetDialogData(dialogGroup.dialogList[dialogIndex]);
+            typing_ = StartCoroutine(SetTextUI());
+        }
+        return;
+    }
+    ShowOptions();
+    if (!isShowOption) ClosePanel();
+}
+
 Task DialogPanel::SetTextUI() {
-    co_return;
+    const DialogData line = dialogData;
+    if (Image* portrait = npcImage.get()) {
+        if (!line.spriteName.empty())
+            portrait->sprite = ResManager::GetSprite("NPC", line.spriteName);
+        SetShown(portrait->gameObject(), !line.spriteName.empty());
+    }
+    SetShown(dialogMask.get(), true);
+    isDialog = true;
+    SetText(line.name.empty() ? std::string() : NamePrefix(line.name, true));
+
+    float voiceLength = 0.0f;
+    if (!line.audio.empty()) {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayDialogSE(line.audio);
+        if (auto clip = ResManager::GetSE(line.audio)) voiceLength = clip->length();
+    }
+
+    const std::u32string letters = utf8::Decode(line.text);
+    if (!dialogGroup.isEnforce) {
+        for (char32_t letter : letters) {
+            co_await Wait{intervalTime};
+            if (Text* text = dialogText.get()) text->text += utf8::Encode(letter);
+        }
+        ShowNextSign(true);
+        isDialog = false;
+        ++dialogIndex;
+        typing_ = 0;
+        co_return;
+    }
+
+    // An enforced line runs in real time, so the pause menu does not hold it, and goes on by
+    // itself after a hold: 2 s, or until its voice has ended.
+    for (char32_t letter : letters) {
+        co_await WaitRealtime{intervalTime};
+        if (Text* text = dialogText.get()) text->text += utf8::Encode(letter);
+    }
+    float hold = line.audio.empty()
+                     ? kEnforcedHold
+                     : voiceLength - intervalTime * static_cast<float>(letters.size());
+    if (hold > 0.0f) co_await WaitRealtime{hold};
+    isDialog = false;
+    ++dialogIndex;
+    typing_ = 0;
+    if (!LinesDone()) {
+        GetDialogData(dialogGroup.dialogList[dialogIndex]);
+        typing_ = StartCoroutine(SetTextUI());
+        co_return;
+    }
+    ShowOptions();
+    if (!isShowOption) ClosePanel();
 }
-void DialogPanel::ClosePanel() {}
+
+void DialogPanel::ShowOptions() {
+    if (dialogGroup.dialogOptionsList.empty() || !LinesDone()) return;
+    GameObject* options = optionsObj.get();
+    if (!options) return;
+    SetShown(options, true);
+    GameManager* gm = GameManager::Instance();
+    DataManager* data = gm ? gm->dataManager.get() : nullptr;
+    const SwitchCondition* closers[] = {&dialogGroup.closeOption1, &dialogGroup.closeOption2,
+                                        &dialogGroup.closeOption3};
+    const int count = static_cast<int>(dialogGroup.dialogOptionsList.size());
+    for (int i = 0; i < options->childCount(); ++i) {
+        GameObject* button = options->GetChild(i);
+        bool offered = i < count;
+        if (offered && i < 3 && !closers[i]->empty())
+            offered = !(data ? data->GetSwitchByDic(*closers[i]) : false);
+        SetShown(button, offered);
+        if (!offered) continue;
+        isShowOption = true;
+        SetShown(dialogMask.get(), false);
+        if (button->childCount() > 0)
+            if (Text* label = button->GetChild(0)->GetComponent<Text>())
+                label->text = dialogGroup.dialogOptionsList[i].optionName;
+        if (Button* click = button->GetComponent<Button>())
+            click->onClick.SetListener([this, i] { ChooseOption(i); });
+    }
+    if (count > options->childCount())
+        Log::Line("对话选项多于选项按钮，对话组id为", dialogGroup.index);
+}
+
+void DialogPanel::ChooseOption(int option) {
+    if (closed_ || option < 0 || option >= static_cast<int>(dialogGroup.dialogOptionsList.size()))
+        return;
+    const DialogOptionData& chosen = dialogGroup.dialogOptionsList[option];
+    nextIndex = chosen.nextIndex;
+    changeSwitch = chosen.changeSwitch;
+    ClosePanel();
+}
+
+void DialogPanel::ClosePanel() {
+    if (closed_) return;
+    closed_ = true;
+    EventManager* events = EventManager::Current();
+    GameManager* gm = GameManager::Instance();
+    if (events) {
+        events->isRunEvent = false;
+        events->SetDialogGroup(nextIndex);
+    }
+    if (gm && gm->dataManager) gm->dataManager->SetSwitchByDic(changeSwitch);
+    if (events) events->RunAutoEvent(dialogGroup.autoEvent);
+    if (GameObject* options = optionsObj.get())
+        for (const auto& child : options->children())
+            if (Button* button = child->GetComponent<Button>())
+                button->onClick.RemoveAllListeners();
+    if (dialogEndAction) {
+        Action action = std::move(dialogEndAction);
+        dialogEndAction = nullptr;
+        action();
+    }
+    if (GuidePanel::Step() == kGuideAfterDialog && !PuzzleOpen())
+        if (GuidePanel* guide = GuidePanel::Instance()) guide->Guide(true);
+    GameObject::Destroy(gameObject());
+}
+
+void DialogPanel::SetText(const std::string& text) {
+    if (Text* field = dialogText.get()) field->text = text;
+}
+
+void DialogPanel::ShowNextSign(bool shown) {
+    SetShown(nextSign.get(), shown);
+}
+
+void DialogPanel::Bind(FieldBinder<DialogPanel>& b) {
+    b.Field("dialogText", &DialogPanel::dialogText);
+    b.Field("dialogMask", &DialogPanel::dialogMask);
+    b.Field("npcImage", &DialogPanel::npcImage);
+    b.Field("nextSign", &DialogPanel::nextSign);
+    b.Field("optionsObj", &DialogPanel::optionsObj);
+    b.Field("intervalTime", &DialogPanel::intervalTime);
+}
 
 LANTERN_COMPONENT(DialogPanel)
 

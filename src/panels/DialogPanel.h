@@ -9,8 +9,10 @@
 
 #include "content/ContentRecords.h"
 #include "platform/co/Task.h"
+#include "platform/input/PointerEvents.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/tween/Tween.h"
 
 namespace lantern {
 
@@ -19,7 +21,8 @@ class Image;
 template <class T>
 class FieldBinder;
 
-class DialogPanel : public Component {
+// The panel's root covers the screen, so a click anywhere on it is a tap.
+class DialogPanel : public Component, public IPointerClickHandler {
 public:
     using Action = std::function<void()>;
 
@@ -49,6 +52,12 @@ public:
     // A tap on the panel or the Space key, subject to the 0.2-s rule.
     void OnTap();
 
+    // The speaker's coloured name in front of a line: three spaces after it while the line is
+    // typed, two when a tap completes it.
+    static std::string NamePrefix(const std::string& name, bool typing);
+
+    void OnPointerClick(const PointerEventData& e) override;
+
     static void Bind(FieldBinder<DialogPanel>& b);
 
     void Awake() override;
@@ -58,6 +67,16 @@ public:
 private:
     Task SetTextUI();
     void ClosePanel();
+    void ChooseOption(int option);
+    void SetText(const std::string& text);
+    void ShowNextSign(bool shown);
+    // The group's lines have all been shown.
+    bool LinesDone() const;
+
+    CoroutineId typing_ = 0;
+    TweenHandle bob_;
+    bool counted_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace lantern

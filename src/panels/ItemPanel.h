@@ -7,6 +7,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/tween/Tween.h"
 #include "state/SaveParticipant.h"
 
 namespace lantern {
@@ -14,6 +15,7 @@ namespace lantern {
 class Button;
 class Text;
 class Image;
+class Toggle;
 template <class T>
 class FieldBinder;
 
@@ -49,6 +51,12 @@ public:
     void UnSelectItem();
     void RefreshItemUI();
     bool HasItem(int itemIndex) const;
+    // The bag is open or opening (its y is not the closed one).
+    bool IsOpen() const;
+    // Slot i's toggle, or none.
+    Toggle* SlotToggle(int slot) const;
+    // Slot i's icon image, or none.
+    Image* SlotIcon(int slot) const;
 
     void Save(SaveStage stage, GameData& data) override;
     void Restore(SaveStage stage, const GameData& data) override;
@@ -59,6 +67,17 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    void ReadPosY();
+    void SlideTo(float y);
+    void ShowHint(int itemIndex);
+    void OnInfoClosed();
+
+    TweenHandle slide_;
+    bool posYRead_ = false;
+    // The item whose information box is shown (0 when none has been).
+    int shownItem_ = 0;
 };
 
 }  // namespace lantern

@@ -1,15 +1,43 @@
-// No-break spaces in a text field.
+// No-break spaces in a text field, on creation and whenever its text changes.
 #include "panels/NonBreakingSpaceText.h"
 
 #include "platform/res/ComponentRegistry.h"
+#include "platform/ui/Text.h"
 
 namespace lantern {
 
 std::string NonBreakingSpaceText::Replace(const std::string& text) {
-    return text;
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ')
+            out += NonBreakingSpace;
+        else
+            out += c;
+    }
+    return out;
 }
-void NonBreakingSpaceText::Bind(FieldBinder<NonBreakingSpaceText>&) {}
-void NonBreakingSpaceText::Awake() {}
+
+void NonBreakingSpaceText::Awake() {
+    if (!txt) txt = Ref<Text>(gameObject()->GetComponent<Text>());
+    Apply();
+}
+
+void NonBreakingSpaceText::LateUpdate() {
+    Text* field = txt.get();
+    if (field && field->text != seen_) Apply();
+}
+
+void NonBreakingSpaceText::Apply() {
+    Text* field = txt.get();
+    if (!field) return;
+    if (field->text.find(' ') != std::string::npos) field->text = Replace(field->text);
+    seen_ = field->text;
+}
+
+void NonBreakingSpaceText::Bind(FieldBinder<NonBreakingSpaceText>& b) {
+    b.Field("txt", &NonBreakingSpaceText::txt);
+}
 
 LANTERN_COMPONENT(NonBreakingSpaceText)
 

@@ -11,6 +11,7 @@ namespace lantern {
 
 class SpriteRenderer;
 class MapItem;
+struct PageData;
 template <class T>
 class FieldBinder;
 
@@ -39,6 +40,16 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnApplicationQuit() override;
+
+private:
+    // The shown page's record, or none.
+    const PageData* Page() const;
+    void OnExitTapped();
+
+    // A page has been set, so showing and hiding the panel are a page's opening and closing.
+    bool hasPage_ = false;
+    bool quitting_ = false;
 };
 
 }  // namespace lantern
