@@ -6,6 +6,7 @@
 #include "platform/render/Light2D.h"
 #include "platform/res/ComponentRegistry.h"
 #include "state/GameData.h"
+#include "world/PlayerController.h"
 
 namespace lantern {
 
@@ -14,8 +15,15 @@ Color LightManager::MapLightColor() const {
     return light ? light->color : Color::Black();
 }
 
-Color LightManager::PlayerLightColor() const {
-    Light2D* light = playerLight.get();
+Light2D* LightManager::PlayerLight() {
+    if (!playerLight)
+        if (PlayerController* player = PlayerController::Instance())
+            playerLight = player->gameObject()->GetComponentInChildren<Light2D>(true);
+    return playerLight.get();
+}
+
+Color LightManager::PlayerLightColor() {
+    Light2D* light = PlayerLight();
     return light ? light->color : Color::Black();
 }
 
@@ -24,7 +32,7 @@ void LightManager::SetMapLightColor(const Color& color) {
 }
 
 void LightManager::SetPlayerLightColor(const Color& color) {
-    if (Light2D* light = playerLight.get()) light->color = color;
+    if (Light2D* light = PlayerLight()) light->color = color;
 }
 
 Color LightManager::ParseContentColor(const std::string& text, const Color& fallback) {

@@ -18,11 +18,15 @@ class FieldBinder;
 class LightManager : public Singleton<LightManager>, public SaveParticipant {
 public:
     Ref<Light2D> globalLight;
+    // Set in the layout, or found on the player (the light carried by PlayerController's object).
     Ref<Light2D> playerLight;
+
+    // The player's light, looked up on the player when the layout did not set it; or none.
+    Light2D* PlayerLight();
 
     // Colours of the two lights (black when a light is missing).
     Color MapLightColor() const;
-    Color PlayerLightColor() const;
+    Color PlayerLightColor();
     void SetMapLightColor(const Color& color);
     void SetPlayerLightColor(const Color& color);
     // A content colour: six or eight hex digits without "#". `fallback` for empty text, and for

@@ -12,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -37,6 +38,12 @@ constexpr float kStickThreshold = 0.5f;
 void PlayerController::OnSingletonAwake() {
     if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
         gm->dataManager->AddParticipant(SaveStage::Player, this);
+}
+
+void PlayerController::Start() {
+    // The player's template cannot name the scene's camera; the layout may, else the main one.
+    if (!mainCamera)
+        if (Camera* camera = Camera::main()) mainCamera = camera->gameObject();
 }
 
 bool PlayerController::FacingLeft() const {
@@ -214,6 +221,13 @@ void PlayerController::Movement() {
 }
 
 void PlayerController::LateUpdate() {
+    // The HUD shows the walk buttons in its own update; while blocked they stay hidden whichever
+    // update ran last.
+    if (IsBlocked()) {
+        UIManager* hud = UIManager::Instance();
+        if (GameObject* walkPanel = hud ? hud->mobilePanel.get() : nullptr)
+            walkPanel->SetActive(false);
+    }
     PosCheck();
 }
 

@@ -55,6 +55,7 @@ public:
 
     static void Bind(FieldBinder<PlayerController>& b);
 
+    void Start() override;
     void Update() override;
     void LateUpdate() override;
 

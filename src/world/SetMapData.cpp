@@ -126,7 +126,7 @@ void SetMapData::SetData(const OrderedMap<int, glm::vec2>& tempDic) {
             LightManager::ParseContentColor(map.mapLightColor, Color::White()));
         lights->SetPlayerLightColor(
             LightManager::ParseContentColor(map.playerLightColor, Color::Black()));
-        if (Light2D* light = lights->playerLight.get())
+        if (Light2D* light = lights->PlayerLight())
             light->pointLightOuterRadius = map.playerLightOuterRadius != 0.0f
                                                ? map.playerLightOuterRadius
                                                : kDefaultPlayerLightRadius;

@@ -1,0 +1,81 @@
+// The enemy: its start, the run at the player, catching them in PlotKill and vanishing in Chase.
+#include <gtest/gtest.h>
+
+#include "minigames/MiniGamePanel.h"
+#include "platform/anim/Animator.h"
+#include "world/WorldFixture.h"
+
+namespace lantern::test {
+namespace {
+
+class EnemyTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        BuildWorld();
+        AddMap(1);
+        Enter(1, {0.0f, -1.0f});
+        log.Clear();
+    }
+    float EnemyX() const { return enemy->gameObject()->position().x; }
+    float HalfWidth() const { return enemy->spider->GetComponent<BoxCollider2D>()->size.x / 2.0f; }
+    // The host was asked for the capture scene (shown, or logged as missing).
+    bool CaptureRequested() const {
+        MiniGamePanel* host = MiniGamePanel::Current();
+        return (host && host->miniGameIndex == 7) || log.Contains("小游戏不存在7");
+    }
+};
+
+TEST_F(EnemyTest, HiddenUntilStarted) {
+    EXPECT_FALSE(enemy->IsVisible());
+    EXPECT_EQ(enemy->state, EnemyController::State::Idle);
+}
+
+TEST_F(EnemyTest, PlotKillFromTheRightRunsLeftAndCatchesThePlayer) {
+    enemy->StartRun({{1, glm::vec2(8.0f, -1.0f)}});
+    EXPECT_TRUE(enemy->IsVisible());
+    EXPECT_EQ(enemy->dir, glm::vec2(-1.0f, 0.0f));
+    EXPECT_EQ(enemy->gameObject()->localScale(), glm::vec3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(enemy->gameObject()->position(), glm::vec3(8.0f, -1.0f, 0.0f));
+
+    Seconds(0.5f);
+    EXPECT_NEAR(EnemyX(), 8.0f - enemy->moveSpeed * 0.5f, 0.1f);
+    EXPECT_TRUE(enemy->spiderAnim->GetBool("isRun"));
+    EXPECT_FALSE(CaptureRequested());
+
+    Seconds(1.5f);
+    EXPECT_EQ(enemy->state, EnemyController::State::Idle);
+    EXPECT_TRUE(CaptureRequested());
+    EXPECT_LT(std::abs(EnemyX() - PlayerX()), HalfWidth()) << "stopped within reach";
+    EXPECT_TRUE(enemy->IsVisible()) << "the capture scene takes over from here";
+}
+
+TEST_F(EnemyTest, ChaseFromTheLeftRunsRightAndVanishesAtThePlayer) {
+    enemy->StartRun({{2, glm::vec2(-9.0f, -1.0f)}});
+    EXPECT_EQ(enemy->dir, glm::vec2(1.0f, 0.0f));
+    EXPECT_EQ(enemy->gameObject()->localScale(), glm::vec3(-1.0f, 1.0f, 1.0f));
+    Seconds(2.5f);
+    EXPECT_EQ(enemy->state, EnemyController::State::Idle);
+    EXPECT_FALSE(enemy->IsVisible());
+    EXPECT_FALSE(CaptureRequested());
+    float x = EnemyX();
+    Seconds(0.5f);
+    EXPECT_EQ(EnemyX(), x);
+}
+
+TEST_F(EnemyTest, AnIdleCreatureStandsStill) {
+    enemy->StartRun({{0, glm::vec2(6.0f, -1.0f)}});
+    EXPECT_TRUE(enemy->IsVisible());
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(EnemyX(), 6.0f);
+    EXPECT_FALSE(enemy->spiderAnim->GetBool("isRun"));
+}
+
+TEST_F(EnemyTest, AnUnknownStateIsRefused) {
+    enemy->StartRun({{5, glm::vec2(6.0f, -1.0f)}});
+    EXPECT_FALSE(enemy->IsVisible());
+    EXPECT_TRUE(log.Contains("敌人状态无效"));
+}
+
+}  // namespace
+}  // namespace lantern::test

@@ -1,0 +1,325 @@
+// Map objects: the picture and its collision area, scenery, presence and the 1-second fades, the
+// numbered lights with their twinkle and gradients, animations, the use button while the player
+// stands at an object, and trigger strips.
+#include <gtest/gtest.h>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "world/WorldFixture.h"
+
+namespace lantern::test {
+namespace {
+
+class MapItemTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        BuildWorld();
+        AddMap(1);
+        Enter(1, {0.0f, -1.0f});
+    }
+    MapItem* Create(const MapEventData& record, bool active = true) {
+        res().mapEventList.push_back(record);
+        return map->CreateItem(record.index, active);
+    }
+    static MapEventData Record(int index) {
+        MapEventData r;
+        r.index = index;
+        r.imageIndex = index;
+        r.pos = glm::vec2(3.0f, -1.0f);
+        return r;
+    }
+    static MapEventData Lit(int index, int type) {
+        MapEventData r = Record(index);
+        r.lightState = {LightData{type, 1.0f, "FFFFFF"}};
+        return r;
+    }
+    GameObject* LightChild(MapItem* item, int n) { return item->lights->GetChild(n - 1); }
+    Light2D* LightOf(MapItem* item, int n) { return LightChild(item, n)->GetComponent<Light2D>(); }
+    Button* UseButton() { return UIManager::Instance()->eventBtn2.get(); }
+    bool UseButtonShown() { return UseButton()->gameObject()->activeSelf(); }
+};
+
+TEST_F(MapItemTest, TheRecordPlacesNamesAndPicturesTheObject) {
+    MapItem* item = Create(Record(21));
+    EXPECT_EQ(item->gameObject()->name(), "21");
+    EXPECT_EQ(item->gameObject()->localPosition(), glm::vec3(3.0f, -1.0f, 0.0f));
+    ASSERT_NE(item->sprite()->sprite, nullptr);
+    EXPECT_EQ(item->sprite()->sprite, ResManager::GetSprite("MapEvent", "21"));
+    EXPECT_TRUE(static_cast<bool>(item->clickEvent));
+}
+
+TEST_F(MapItemTest, OnlyObjectsWithAButtonGetACollisionAreaFittedToThePicture) {
+    MapEventData decoration = Record(21);
+    MapEventData usable = Record(22);
+    usable.btnIconIndex = 2;
+    EXPECT_EQ(Create(decoration)->gameObject()->GetComponent<Collider2D>(), nullptr);
+    MapItem* item = Create(usable);
+    auto* box = item->gameObject()->GetComponent<BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_EQ(box->size, item->sprite()->sprite->size());
+}
+
+TEST_F(MapItemTest, SceneryDrawsInFrontWithTheCommonMaterialAndNoCollisionArea) {
+    MapEventData r = Record(23);
+    r.btnIconIndex = 1;
+    r.isScenery = true;
+    MapItem* item = Create(r);
+    SpriteRenderer* sprite = item->sprite();
+    EXPECT_EQ(sprite->sortingLayerName, "UI");
+    EXPECT_EQ(sprite->sortingOrder, map->gameObject()->childCount() - 100);
+    EXPECT_EQ(sprite->sharedMaterial(), item->commonMaterial);
+    Frame();
+    EXPECT_EQ(item->gameObject()->GetComponent<Collider2D>(), nullptr);
+}
+
+TEST_F(MapItemTest, SceneryDriftsAgainstTheWalkWhileTheCameraFollows) {
+    MapEventData r = Record(23);
+    r.isScenery = true;
+    MapItem* item = Create(r);
+    PlacePlayer(-1.5f);  // the camera follows from here to x = 1.5
+    Frame();
+    float x0 = item->gameObject()->position().x;
+    ButtonListener* right =
+        UIManager::Instance()->mobilePanel->GetChild(1)->GetComponent<ButtonListener>();
+    right->isPress = true;
+    Seconds(1.0f);
+    right->isPress = false;
+    EXPECT_NEAR(item->gameObject()->position().x, x0 - 1.0f, 0.05f) << "1 unit/s to the left";
+    float x1 = item->gameObject()->position().x;
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(item->gameObject()->position().x, x1) << "still when the player stands";
+}
+
+TEST_F(MapItemTest, PresenceWithoutFadesIsImmediate) {
+    MapEventData r = Record(24);
+    r.requireSwitch = {7};
+    MapItem* item = Create(r, false);
+    data().SetSwitch(7, true);
+    EXPECT_TRUE(item->gameObject()->activeSelf());
+    EXPECT_EQ(item->sprite()->color, Color::White());
+    data().SetSwitch(7, false);
+    EXPECT_FALSE(item->gameObject()->activeSelf());
+}
+
+TEST_F(MapItemTest, FadingInAndOutTakeASecondAndIgnoreSwitchesMeanwhile) {
+    MapEventData r = Record(25);
+    r.requireSwitch = {7};
+    r.isFadeIn = true;
+    r.isFadeOut = true;
+    MapItem* item = Create(r, false);
+    GameObject* object = item->gameObject();
+
+    data().SetSwitch(7, true);
+    EXPECT_EQ(item->sprite()->color.a, 0.0f);
+    Seconds(0.5f);
+    EXPECT_TRUE(object->activeSelf()) << "shown as the fade starts";
+    float a = item->sprite()->color.a;
+    EXPECT_GT(a, 0.0f);
+    EXPECT_LT(a, 1.0f);
+    data().SetSwitch(7, false);
+    EXPECT_TRUE(object->activeSelf()) << "a fade in progress ignores switch changes";
+    Seconds(0.6f);
+    EXPECT_EQ(item->sprite()->color.a, 1.0f);
+    EXPECT_TRUE(object->activeSelf());
+
+    data().SetSwitch(7, false);
+    Seconds(0.5f);
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_LT(item->sprite()->color.a, 1.0f);
+    Seconds(0.6f);
+    EXPECT_FALSE(object->activeSelf()) << "hidden when the fade ends";
+}
+
+TEST_F(MapItemTest, ALightStateShowsThatLightWithItsIntensityAndColour) {
+    MapEventData r = Lit(26, 3);
+    r.lightState[0].intensity = 0.4f;
+    r.lightState[0].color = "FF8000";
+    MapItem* item = Create(r);
+    EXPECT_TRUE(LightChild(item, 3)->activeSelf());
+    EXPECT_FLOAT_EQ(LightOf(item, 3)->intensity, 0.4f);
+    EXPECT_EQ(LightOf(item, 3)->color, Color(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(LightChild(item, 1)->activeSelf());
+
+    MapItem* dark = Create(Record(27));
+    for (const auto& child : dark->lights->children()) EXPECT_FALSE(child->activeSelf());
+}
+
+TEST_F(MapItemTest, AnAnimationNumberShowsThatAnimation) {
+    MapEventData r = Record(28);
+    r.animIndex = 2;
+    MapItem* item = Create(r);
+    for (int k = 0; k < item->anims->childCount(); ++k)
+        EXPECT_EQ(item->anims->GetChild(k)->activeSelf(), k == 1) << k;
+}
+
+struct GradientCase {
+    std::vector<float> g;
+    std::vector<std::pair<float, float>> samples;  // seconds after creation -> intensity
+};
+
+class LightGradientTest : public MapItemTest, public ::testing::WithParamInterface<GradientCase> {};
+
+TEST_P(LightGradientTest, IntensityFollowsItsShape) {
+    MapEventData r = Lit(29, 2);
+    r.lightIntensityGradient = GetParam().g;
+    MapItem* item = Create(r);
+    Light2D* light = LightOf(item, 2);  // the active one, not child 0
+    float elapsed = 0.0f;
+    for (const auto& [at, want] : GetParam().samples) {
+        Seconds(at - elapsed);
+        elapsed = at;
+        EXPECT_NEAR(light->intensity, want, 0.04f) << "at " << at << " s";
+    }
+    EXPECT_FLOAT_EQ(LightOf(item, 1)->intensity, 1.0f) << "other lights untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LightGradientTest,
+    ::testing::Values(
+        // Up 0.5 s, hold 2 s, down 0.5 s, hold 2 s, again.
+        GradientCase{{0.2f, 1.0f, 0.5f, 2.0f},
+                     {{0.25f, 0.6f}, {1.5f, 1.0f}, {2.75f, 0.6f}, {4.0f, 0.2f}, {5.25f, 0.6f}}},
+        // Hold high 2 s, drop and rise in 0.5 s, again.
+        GradientCase{{0.2f, 1.0f, 0.5f, 2.0f, 9.0f},
+                     {{1.0f, 1.0f}, {2.25f, 0.6f}, {3.5f, 1.0f}, {4.75f, 0.6f}}},
+        // Once, then stays.
+        GradientCase{{0.2f, 1.0f, 0.5f}, {{0.25f, 0.6f}, {1.0f, 1.0f}, {4.0f, 1.0f}}}));
+
+TEST_F(MapItemTest, TheRadiusSwingsBackAndForthForEver) {
+    MapEventData r = Lit(30, 1);
+    r.lightRadiusGradient = {1.0f, 3.0f, 2.0f};
+    MapItem* item = Create(r);
+    Light2D* light = LightOf(item, 1);
+    const std::pair<float, float> samples[] = {
+        {1.0f, 2.0f}, {2.0f, 3.0f}, {3.0f, 2.0f}, {4.0f, 1.0f}, {5.0f, 2.0f}};
+    float elapsed = 0.0f;
+    for (const auto& [at, want] : samples) {
+        Seconds(at - elapsed);
+        elapsed = at;
+        EXPECT_NEAR(light->pointLightOuterRadius, want, 0.04f) << "at " << at << " s";
+    }
+}
+
+TEST_F(MapItemTest, ATwinkleFlickersTheLightOffAndOnEachCycle) {
+    MapEventData r = Lit(31, 1);
+    r.startLightTwinkle = {0.0f, 1.5f, 2.0f, 0.1f};
+    MapItem* item = Create(r);
+    GameObject* light = LightChild(item, 1);
+    const std::pair<float, bool> samples[] = {{0.05f, true}, {0.15f, false}, {0.25f, true},
+                                              {1.6f, true},  {1.85f, false}, {1.95f, true},
+                                              {3.3f, true}};
+    float elapsed = 0.0f;
+    for (const auto& [at, on] : samples) {
+        Seconds(at - elapsed);
+        elapsed = at;
+        EXPECT_EQ(light->activeSelf(), on) << "at " << at << " s";
+    }
+}
+
+TEST_F(MapItemTest, AnOddToggleCountLeavesTheLightOtherwiseAndFiniteCyclesEnd) {
+    MapEventData r = Lit(32, 1);
+    r.startLightTwinkle = {2.0f, 1.0f, 1.0f, 0.5f};
+    MapItem* item = Create(r);
+    GameObject* light = LightChild(item, 1);
+    Seconds(0.6f);
+    EXPECT_FALSE(light->activeSelf());
+    Seconds(1.5f);  // 2.1 s: the second cycle's toggle at 2.0 s
+    EXPECT_TRUE(light->activeSelf());
+    Seconds(5.0f);
+    EXPECT_TRUE(light->activeSelf()) << "two cycles, then it rests";
+}
+
+TEST_F(MapItemTest, ShownAgainTheLightAnimationsStartOver) {
+    MapEventData r = Lit(33, 1);
+    r.requireSwitch = {8};
+    r.lightIntensityGradient = {0.0f, 1.0f, 1.0f};
+    data().SetSwitch(8, true);
+    MapItem* item = Create(r);
+    Light2D* light = LightOf(item, 1);
+    Seconds(1.5f);
+    ASSERT_NEAR(light->intensity, 1.0f, 0.01f);
+    data().SetSwitch(8, false);
+    data().SetSwitch(8, true);
+    Seconds(0.5f);
+    EXPECT_NEAR(light->intensity, 0.5f, 0.04f);
+}
+
+TEST_F(MapItemTest, StandingAtAnObjectOffersItsButtonAndLeavingTakesItAway) {
+    MapEventData r = Record(34);
+    r.btnIconIndex = 3;
+    r.changeSwitch.Set(30, true);
+    MapItem* item = Create(r);
+    ASSERT_NE(UseButton(), nullptr);
+    PlacePlayer(3.0f);
+    Seconds(0.1f);
+    ASSERT_TRUE(UseButtonShown());
+    auto* image = UseButton()->gameObject()->GetComponent<Image>();
+    EXPECT_EQ(image->sprite, UIManager::Instance()->images[2]) << "icon 3";
+
+    UseButton()->Press();
+    Seconds(0.2f);
+    EXPECT_TRUE(data().GetSwitch(30)) << "the button runs the object's use";
+
+    PlacePlayer(-5.0f);
+    Seconds(0.1f);
+    EXPECT_FALSE(UseButtonShown());
+    (void)item;
+}
+
+TEST_F(MapItemTest, NoButtonWhileAnEventRunsOrTheObjectIsFading) {
+    MapEventData r = Record(35);
+    r.btnIconIndex = 1;
+    MapItem* item = Create(r);
+    PlacePlayer(3.0f);
+    events->isRunAutoEvent = true;
+    Seconds(0.1f);
+    EXPECT_FALSE(UseButtonShown());
+    events->isRunAutoEvent = false;
+    item->sprite()->color.a = 0.5f;
+    Seconds(0.1f);
+    EXPECT_FALSE(UseButtonShown());
+    item->sprite()->color.a = 1.0f;
+    Seconds(0.1f);
+    EXPECT_TRUE(UseButtonShown());
+}
+
+TEST_F(MapItemTest, RebuildingTheMapUnderAStandingPlayerTakesTheButtonAway) {
+    MapEventData r = Record(36);
+    r.btnIconIndex = 1;
+    res().mapEventList.push_back(r);
+    res().mapList[0].normalEvent = {};
+    Create(r);
+    PlacePlayer(3.0f);
+    Seconds(0.1f);
+    ASSERT_TRUE(UseButtonShown());
+    Enter(1, {3.0f, -1.0f});
+    Seconds(0.1f);
+    EXPECT_FALSE(UseButtonShown());
+}
+
+TEST_F(MapItemTest, WalkingIntoATriggerStripRunsItsSequenceEveryTime) {
+    AutoEventData e;
+    e.index = 40;
+    res().autoEventList.push_back(e);
+    res().mapList[0].touchAutoEvent = {{3.0f, 40.0f}};
+    Enter(1, {0.0f, -1.0f});
+    ButtonListener* left =
+        UIManager::Instance()->mobilePanel->GetChild(0)->GetComponent<ButtonListener>();
+    ButtonListener* right =
+        UIManager::Instance()->mobilePanel->GetChild(1)->GetComponent<ButtonListener>();
+    right->isPress = true;
+    Seconds(2.0f);
+    right->isPress = false;
+    ASSERT_GT(PlayerX(), 4.0f);
+    EXPECT_EQ(log.Count("自动事件40执行"), 1);
+    left->isPress = true;
+    Seconds(2.0f);
+    left->isPress = false;
+    ASSERT_LT(PlayerX(), 2.0f);
+    EXPECT_EQ(log.Count("自动事件40执行"), 2) << "walking back through it is a second entry";
+}
+
+}  // namespace
+}  // namespace lantern::test
