@@ -16,7 +16,6 @@
 #include "panels/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -100,15 +99,6 @@ GameObject* FindMapObject(GameObject* parent, int index) {
         if (item && item->mapEventData && item->mapEventData->index == index) return child.get();
     }
     return nullptr;
-}
-
-void SetLightColor(Light2D* light, const std::string& color) {
-    std::optional<Color> parsed = Color::ParseHtml("#" + color);
-    if (!parsed) {
-        Log::Line("灯光颜色无法识别：", color);
-        return;
-    }
-    if (light) light->color = *parsed;
 }
 
 }  // namespace
@@ -521,14 +511,16 @@ void EventManager::CreateEnemy(const OrderedMap<int, glm::vec2>& tempDic) {
 
 void EventManager::ChangeMapLight(const std::string& color) {
     if (color.empty()) return;
-    LightManager* lights = LightManager::Instance();
-    SetLightColor(lights ? lights->globalLight.get() : nullptr, color);
+    // Text that is not a colour is logged and leaves the light as it is.
+    if (LightManager* lights = LightManager::Instance())
+        lights->SetMapLightColor(LightManager::ParseContentColor(color, lights->MapLightColor()));
 }
 
 void EventManager::ChangePlayerLight(const std::string& color) {
     if (color.empty()) return;
-    LightManager* lights = LightManager::Instance();
-    SetLightColor(lights ? lights->playerLight.get() : nullptr, color);
+    if (LightManager* lights = LightManager::Instance())
+        lights->SetPlayerLightColor(
+            LightManager::ParseContentColor(color, lights->PlayerLightColor()));
 }
 
 void EventManager::GetItem(int itemIndex) {

@@ -362,7 +362,7 @@ TEST_P(LightColorTest, RecoloursTheMapAndPlayerLights) {
     EXPECT_EQ(carried->color, before) << "the map light only";
     events->ChangePlayerLight(c.color);
     EXPECT_EQ(carried->color, c.expected);
-    EXPECT_EQ(LinesWith("灯光颜色无法识别").size(), c.faulty ? 2u : 0u);
+    EXPECT_EQ(LinesWith("灯光颜色无效").size(), c.faulty ? 2u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
