@@ -23,7 +23,21 @@
 #include "lint/Lint.h"
 #include "lint/PuzzleFacts.h"
 
-namespace lantern::lint::test {
+namespace lantern::lint {
+
+// Readable names in test failure messages.
+inline std::ostream& operator<<(std::ostream& out, Severity s) {
+    return out << (s == Severity::Error ? "error" : "warning");
+}
+inline std::ostream& operator<<(std::ostream& out, Kind k) {
+    static const char* const kNames[] = {"Table",   "RecordFault", "Duplicate",      "Reference",
+                                         "Shape",   "Sprite",      "Clip",           "Template",
+                                         "Arrival", "DialogKind",  "PuzzleUnopened", "Unreachable",
+                                         "Unused",  "Incomplete"};
+    return out << kNames[static_cast<int>(k)];
+}
+
+namespace test {
 
 // A finding as the tests compare it: everything but the wording.
 using Brief = std::tuple<Severity, Kind, std::string, std::optional<int>>;
@@ -246,6 +260,10 @@ struct Case {
     std::string fragment = "";  // a piece of the printed report, when the wording matters
 };
 
+inline void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 inline std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
@@ -266,4 +284,5 @@ public:
     }
 };
 
-}  // namespace lantern::lint::test
+}  // namespace test
+}  // namespace lantern::lint

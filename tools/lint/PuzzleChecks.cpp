@@ -1,5 +1,7 @@
 // The puzzles against the content: which ones nothing opens, whether the groups they wait on can
 // end properly, and whether what the opened ones need exists.
+#include <map>
+
 #include "lint/Checks.h"
 #include "lint/PuzzleFacts.h"
 
@@ -26,24 +28,30 @@ void CheckOpened(const ResManager& c, Report& report) {
 // A group a puzzle waits on must show in the dialog panel: a speech bubble or a sound cue ends at
 // once, so the puzzle's end action never runs and its scripted stretch races on.
 void CheckAwaitedKinds(const ResManager& c, Report& report) {
+    std::map<int, std::vector<int>> waitingPuzzles;  // group -> puzzles, in number order
     for (int n = 1; n <= kPuzzleCount; ++n)
-        for (int g : Puzzle(n).awaitedGroups) {
-            const DialogGroup* group = c.GetDialogGroup(g);
-            if (!group) continue;
-            std::string kind;
-            if (!group->audio.empty())
-                kind = "a sound cue (\"audio\" " + group->audio + ")";
-            else if (group->pos != glm::vec2(0.0f))
-                kind =
-                    "a speech bubble (\"pos\" " + Num(group->pos.x) + "," + Num(group->pos.y) + ")";
-            else
-                continue;
-            report.Error(Kind::DialogKind, tables::kDialogGroupData.name, g,
-                         "puzzle " + std::to_string(n) +
-                             " waits for this group to close, but it is " + kind +
-                             "; it must be a dialog-panel group (\"pos\" empty or 0,0, no "
-                             "\"audio\")");
-        }
+        for (int g : Puzzle(n).awaitedGroups) waitingPuzzles[g].push_back(n);
+    for (const auto& [g, puzzles] : waitingPuzzles) {
+        const DialogGroup* group = c.GetDialogGroup(g);
+        if (!group) continue;
+        std::string kind;
+        if (!group->audio.empty())
+            kind = "a sound cue (\"audio\" " + group->audio + ")";
+        else if (group->pos != glm::vec2(0.0f))
+            kind = "a speech bubble (\"pos\" " + Num(group->pos.x) + "," + Num(group->pos.y) + ")";
+        else
+            continue;
+        std::string who = puzzles.size() == 1 ? "puzzle " : "puzzles ";
+        for (std::size_t i = 0; i < puzzles.size(); ++i)
+            who += (i == 0                    ? ""
+                    : i + 1 == puzzles.size() ? " and "
+                                              : ", ") +
+                   std::to_string(puzzles[i]);
+        report.Error(Kind::DialogKind, tables::kDialogGroupData.name, g,
+                     who + (puzzles.size() == 1 ? " waits" : " wait") +
+                         " for this group to close, but it is " + kind +
+                         "; it must be a dialog-panel group (\"pos\" empty or 0,0, no \"audio\")");
+    }
 }
 
 void CheckNeeds(const LintContext& context, Report& report) {

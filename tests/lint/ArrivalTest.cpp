@@ -1,0 +1,102 @@
+// Where the player arrives on a map against the map's walkable width, which the game takes from
+// the background picture (SVG width or viewBox, PNG header, side-file pixels per unit) less 1.7
+// units times the player's scale at each end.
+#include "lint/LintFixture.h"
+
+namespace lantern::lint::test {
+namespace {
+
+// Puzzle 28 puts the player at x -42.18 on map 78: the background must be at least
+// 2 × (42.18 + 1.7) = 87.76 units, 8776 pixels at 100 per unit, wide.
+constexpr int kTunedMap = 78;
+
+auto Background(std::function<void(LintFixture&)> write) {
+    return [=](LintFixture& f) {
+        f.Record("MapData", kTunedMap)["mapImageIndex"] = std::to_string(kTunedMap);
+        write(f);
+    };
+}
+auto SvgOf(int width) {
+    return Background([=](LintFixture& f) { f.Svg("Map", "78", width); });
+}
+auto PngOf(unsigned width) {
+    return Background([=](LintFixture& f) { f.Png("Map", "78", width, 1080); });
+}
+auto ViewBoxOf(int width) {
+    return Background([=](LintFixture& f) {
+        f.File("SpriteAtlas/Map/78.svg", "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 " +
+                                             std::to_string(width) + " 1080\"></svg>");
+    });
+}
+auto SvgWithPixelsPerUnit(int width, int pixelsPerUnit) {
+    return Background([=](LintFixture& f) {
+        f.Svg("Map", "78", width);
+        f.File("SpriteAtlas/Map/78.json",
+               "{\"pixelsPerUnit\": " + std::to_string(pixelsPerUnit) + "}");
+    });
+}
+
+const std::vector<Brief> kTooNarrow{Err(Kind::Arrival, "MapData", kTunedMap)};
+
+class ArrivalTest : public LintCaseTest {};
+TEST_P(ArrivalTest, ReportsExactlyTheArrivalsOutsideTheWalkableWidth) {
+    RunCase();
+}
+
+const Case kArrivals[] = {
+    {"SvgJustWideEnough", SvgOf(8776), {}},
+    {"SvgTooNarrow", SvgOf(8770), kTooNarrow,
+     "MapData 78: puzzle 28 when the radio is tuned puts the player at x -42.18 on map 78, "
+     "outside its walkable width -42.15 to 42.15 (background 87.7 units wide, player scale 1)"},
+    {"PngJustWideEnough", PngOf(8776), {}},
+    {"PngTooNarrow", PngOf(8770), kTooNarrow},
+    {"ViewBoxJustWideEnough", ViewBoxOf(8776), {}},
+    {"ViewBoxTooNarrow", ViewBoxOf(8770), kTooNarrow},
+    {"SideFilePixelsPerUnitWideEnough", SvgWithPixelsPerUnit(17552, 200), {}},
+    {"SideFilePixelsPerUnitTooNarrow", SvgWithPixelsPerUnit(17540, 200), kTooNarrow},
+    {"LargerPlayerNarrowsTheWidth",
+     [](LintFixture& f) { f.Record("MapData", kTunedMap)["playerScale"] = "2"; }, kTooNarrow,
+     "player scale 2"},
+    {"NewGameArrival",
+     [](LintFixture& f) {
+         f.Record("MapData", 1)["mapImageIndex"] = "1";
+         f.Svg("Map", "1", 2530);
+     },
+     {Err(Kind::Arrival, "MapData", 1)},
+     "puzzle 6 at the end of the opening scene puts the player at x -11 on map 1"},
+    {"ObjectMapChange",
+     [](LintFixture& f) { f.Record("MapEventData", 1001)["switchMap"] = "13(43.5,0)"; },
+     {Err(Kind::Arrival, "MapEventData", 1001)},
+     "MapEventData 1001: \"switchMap\" puts the player at x 43.5 on map 13"},
+    {"ObjectMapChangeInside",
+     [](LintFixture& f) { f.Record("MapEventData", 1001)["switchMap"] = "13(43.3,0)"; },
+     {}},
+    {"EventMapChange",
+     [](LintFixture& f) {
+         f.Record("AutoEventData", LintFixture::kEnemyEvent)["switchMap"] = "13,-44,0";
+     },
+     {Err(Kind::Arrival, "AutoEventData", LintFixture::kEnemyEvent)}},
+    {"PlayerPosition",
+     [](LintFixture& f) { f.Record("MapData", 13)["playerPos"] = "0,0|44,-0.26"; },
+     {Err(Kind::Arrival, "MapData", 13)},
+     "\"playerPos\" entry 1 (arriving from the right) puts the player at x 44"},
+    {"NoWalkableWidth",
+     [](LintFixture& f) {
+         f.Record("MapData", 13)["mapImageIndex"] = "7";
+         f.Svg("Map", "7", 300);
+     },
+     {Err(Kind::Arrival, "MapData", 13)},
+     "the map has no walkable width (background 3 units wide, player scale 1; it needs at "
+     "least 3.4)"},
+    {"SizeUnreadable",
+     [](LintFixture& f) {
+         f.Record("MapData", 13)["mapImageIndex"] = "8";
+         f.File("SpriteAtlas/Map/8.svg", "<svg><rect width=\"5\" height=\"5\"/></svg>");
+     },
+     {Warn(Kind::Incomplete, "MapData", 13)},
+     "arrival positions are not checked"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ArrivalTest, ::testing::ValuesIn(kArrivals), CaseName);
+
+}  // namespace
+}  // namespace lantern::lint::test
