@@ -39,10 +39,13 @@ void TipsPanel::LoadTips() {
     if (EventManager* events = EventManager::Current();
         events && (events->isRunAutoEvent || events->isRunEvent))
         return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->resManager || !gm->dataManager) return;
     if (tips) tips->SetActive(true);
     ShowView(nullptr);
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->resManager || !gm->dataManager) {
+        ShowView(noTips);
+        return;
+    }
 
     const ResManager& res = *gm->resManager;
     DataManager& data = *gm->dataManager;

@@ -13,6 +13,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "world/ButtonListener.h"
 #include "world/EnemyController.h"
@@ -299,6 +300,24 @@ TEST_F(HudTest, DeveloperControlsExistOnlyWhenAskedFor) {
     hud->testText->text = "0";
     hud->testDown->Press();
     EXPECT_EQ(hud->testText->text, "0") << "no negative numbers";
+}
+
+TEST_F(HudTest, HudButtonsAnswerTaps) {
+    UIManager* hud = MakeHud();
+    Frame();
+    auto tapOn = [this](GameObject* o) {
+        Tap(o->GetComponent<RectTransform>()->screenRect().center());
+    };
+    tapOn(hud->tipsPanel->tipsPanelBtn->gameObject());
+    EXPECT_TRUE(hud->tipsPanel->tips->activeInHierarchy()) << "the hint button";
+    tapOn(hud->tipsPanel->closeBtn->gameObject());
+    EXPECT_FALSE(hud->tipsPanel->tips->activeInHierarchy()) << "the hint window's close button";
+    tapOn(hud->quickenBtn->gameObject());
+    EXPECT_TRUE(hud->quickenPanel->activeInHierarchy()) << "the speed-up button";
+    tapOn(hud->quickenCloseBtn->gameObject());
+    EXPECT_FALSE(hud->quickenPanel->activeInHierarchy());
+    tapOn(hud->setBtn->gameObject());
+    EXPECT_TRUE(hud->IsSettingShown()) << "the pause button";
 }
 
 class XGridTest : public EngineFixture {};
