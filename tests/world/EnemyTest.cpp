@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "minigames/MiniGamePanel.h"
+#include "panels/DialogPanel.h"
 #include "platform/anim/Animator.h"
 #include "world/WorldFixture.h"
 
@@ -61,6 +62,24 @@ TEST_F(EnemyTest, ChaseFromTheLeftRunsRightAndVanishesAtThePlayer) {
     float x = EnemyX();
     Seconds(0.5f);
     EXPECT_EQ(EnemyX(), x);
+}
+
+TEST_F(EnemyTest, ADialogPanelHoldsTheRunningCreatureUntilItCloses) {
+    enemy->StartRun({{1, glm::vec2(8.0f, -1.0f)}});
+    Seconds(0.2f);
+    GameObject* dialog = GameObject::Create("Dialog");
+    dialog->AddComponent<DialogPanel>();
+    ASSERT_GT(DialogPanel::LiveCount(), 0);
+    float x = EnemyX();
+    Seconds(3.0f);
+    EXPECT_EQ(EnemyX(), x);
+    EXPECT_FALSE(enemy->spiderAnim->GetBool("isRun"));
+    EXPECT_FALSE(CaptureRequested());
+
+    GameObject::Destroy(dialog);
+    Frame();
+    Seconds(2.0f);
+    EXPECT_TRUE(CaptureRequested()) << "runs on once the panel is gone";
 }
 
 TEST_F(EnemyTest, AnIdleCreatureStandsStill) {

@@ -3,6 +3,7 @@
 // stands at an object, and trigger strips.
 #include <gtest/gtest.h>
 
+#include "panels/ItemPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "world/WorldFixture.h"
@@ -37,6 +38,29 @@ protected:
     GameObject* LightChild(MapItem* item, int n) { return item->lights->GetChild(n - 1); }
     Light2D* LightOf(MapItem* item, int n) { return LightChild(item, n)->GetComponent<Light2D>(); }
     Button* UseButton() { return UIManager::Instance()->eventBtn2.get(); }
+    // The HUD's bag (made from its template when the HUD does not carry one yet).
+    ItemPanel* Bag() {
+        if (ItemPanel* bag = ItemPanel::Current()) return bag;
+        UIManager* hud = UIManager::Instance();
+        GameObject* object = Prefab::Instantiate("UI/ItemPanel", hud->gameObject());
+        if (!object) return nullptr;
+        hud->itemPanel = Ref<ItemPanel>(object->GetComponent<ItemPanel>());
+        return ItemPanel::Current();
+    }
+    void AddItem(int index, std::vector<int> targets) {
+        ItemData item;
+        item.index = index;
+        item.targetIndexList = std::move(targets);
+        res().itemList.push_back(item);
+    }
+    // An object that makes its change only when the right item is used on it.
+    MapItem* Lock(int index) {
+        MapEventData r = Record(index);
+        r.btnIconIndex = 2;
+        r.useItem = true;
+        r.changeSwitch.Set(30, true);
+        return Create(r);
+    }
     bool UseButtonShown() { return UseButton()->gameObject()->activeSelf(); }
 };
 
@@ -319,6 +343,75 @@ TEST_F(MapItemTest, WalkingIntoATriggerStripRunsItsSequenceEveryTime) {
     left->isPress = false;
     ASSERT_LT(PlayerX(), 2.0f);
     EXPECT_EQ(log.Count("自动事件40执行"), 2) << "walking back through it is a second entry";
+}
+
+struct UseItemCase {
+    int item;
+    std::vector<int> targets;
+    int wantLogLines;
+    bool wantUse;
+};
+
+class UseItemTest : public MapItemTest, public ::testing::WithParamInterface<UseItemCase> {};
+
+TEST_P(UseItemTest, AnItemWorksOnlyOnTheObjectsItNames) {
+    const UseItemCase& c = GetParam();
+    ItemPanel* bag = Bag();
+    ASSERT_NE(bag, nullptr);
+    AddItem(c.item, c.targets);
+    MapItem* lock = Lock(10);
+    bag->currentItemIndex = c.item;
+    lock->UseItem();
+    Seconds(0.2f);
+    EXPECT_EQ(log.Count("使用道具 " + std::to_string(c.item) + "作用于事件 10"), c.wantLogLines);
+    EXPECT_EQ(data().GetSwitch(30), c.wantUse);
+    EXPECT_EQ(bag->currentItemIndex, 0) << "deselected either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, UseItemTest,
+                         ::testing::Values(UseItemCase{6, {3, 10, 12}, 2, true},
+                                           UseItemCase{7, {3, 12}, 2, false},
+                                           UseItemCase{8, {}, 0, false}));
+
+TEST_F(MapItemTest, WithAnItemSelectedTheButtonOffersToUseIt) {
+    ItemPanel* bag = Bag();
+    ASSERT_NE(bag, nullptr);
+    AddItem(6, {10});
+    Lock(10);
+    bag->currentItemIndex = 6;
+    PlacePlayer(3.0f);
+    Seconds(0.1f);
+    ASSERT_TRUE(UseButtonShown());
+    EXPECT_EQ(UseButton()->gameObject()->GetComponent<Image>()->sprite,
+              UIManager::Instance()->images[4]);
+    UseButton()->Press();
+    Seconds(0.2f);
+    EXPECT_TRUE(data().GetSwitch(30));
+    EXPECT_EQ(bag->currentItemIndex, 0);
+}
+
+TEST_F(MapItemTest, UsedWithoutItemAnItemLockMakesNoChange) {
+    Lock(10);
+    PlacePlayer(3.0f);
+    Seconds(0.1f);
+    ASSERT_TRUE(UseButtonShown());
+    UseButton()->Press();
+    Seconds(0.2f);
+    EXPECT_FALSE(data().GetSwitch(30));
+}
+
+TEST_F(MapItemTest, APageObjectTappedWithoutItemRunsItsUseOnlyWhenFullyShown) {
+    MapEventData r = Record(11);
+    r.changeSwitch.Set(31, true);
+    MapItem* item = Create(r);
+    item->sprite()->color.a = 0.5f;
+    item->PageEvent();
+    Seconds(0.2f);
+    EXPECT_FALSE(data().GetSwitch(31));
+    item->sprite()->color.a = 1.0f;
+    item->PageEvent();
+    Seconds(0.2f);
+    EXPECT_TRUE(data().GetSwitch(31));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // edges and the dead-end remark, the blocked states, the back view, the speed-up and the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "minigames/MiniGamePanel.h"
 #include "platform/anim/Animator.h"
 #include "world/WorldFixture.h"
 
@@ -26,6 +30,10 @@ protected:
         return UIManager::Instance()->mobilePanel->GetChild(k)->GetComponent<ButtonListener>();
     }
     bool Walking() { return player->playerAnim->GetBool("isWalk"); }
+
+public:
+    EventManager* Events() { return events; }
+    PlayerController* Player() { return player; }
 };
 
 TEST_F(PlayerTest, WalkButtonsMoveAtMoveSpeedTimesTheMapScaleAndTurnThePicture) {
@@ -87,12 +95,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, PlayerKeyTest,
                                            KeyCase{Key::Escape, -0.9f, -1},
                                            KeyCase{Key::Escape, 0.9f, 1}));
 
-TEST_F(PlayerTest, ABlockedPlayerHidesTheWalkButtonsReleasesThemAndDoesNotCount) {
+struct BlockCase {
+    const char* name;
+    std::function<void(PlayerTest&, bool)> set;
+};
+
+class PlayerBlockTest : public PlayerTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(PlayerBlockTest, ABlockedPlayerHidesTheWalkButtonsReleasesThemAndDoesNotCount) {
     AddMap(1);
     Enter(1, {0.0f, -1.0f});
     GameObject* walkPanel = UIManager::Instance()->mobilePanel.get();
     EXPECT_TRUE(walkPanel->activeSelf());
-    events->isRunEvent = true;
+    GetParam().set(*this, true);
     Button(0)->isPress = true;
     float time = player->time;
     Seconds(0.5f);
@@ -100,10 +115,61 @@ TEST_F(PlayerTest, ABlockedPlayerHidesTheWalkButtonsReleasesThemAndDoesNotCount)
     EXPECT_FALSE(Button(0)->isPress);
     EXPECT_FLOAT_EQ(PlayerX(), 0.0f);
     EXPECT_EQ(player->time, time);
-    events->isRunEvent = false;
+    GetParam().set(*this, false);
     Frame(2);
     EXPECT_TRUE(walkPanel->activeSelf());
     EXPECT_GT(player->time, time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, PlayerBlockTest,
+    ::testing::Values(
+        BlockCase{"event", [](PlayerTest& t, bool on) { t.Events()->isRunEvent = on; }},
+        BlockCase{"sequence", [](PlayerTest& t, bool on) { t.Events()->isRunAutoEvent = on; }},
+        BlockCase{"pause",
+                  [](PlayerTest&, bool on) { UIManager::Instance()->settingPanel->SetActive(on); }},
+        BlockCase{"puzzle", [](PlayerTest&,
+                               bool on) { MiniGamePanel::Current()->gameObject()->SetActive(on); }},
+        BlockCase{"back view",
+                  [](PlayerTest& t, bool on) {
+                      if (on)
+                          t.Player()->PlayerBack();
+                      else
+                          t.Player()->PlayerSide();
+                  }}),
+    [](const ::testing::TestParamInfo<BlockCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(PlayerTest, ATutorialPageStopsTheWalkButNotTheClock) {
+    GuidePanel* guide = GuidePanel::Instance();
+    ASSERT_NE(guide, nullptr);
+    AddMap(1);
+    Enter(1, {0.0f, -1.0f});
+    guide->guideIndex = 2;
+    guide->Guide(true);
+    ASSERT_TRUE(guide->AnyPageShown());
+    Button(1)->isPress = true;
+    float time = player->time;
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(PlayerX(), 0.0f);
+    EXPECT_GT(player->time, time);
+    guide->Guide(false);
+    Seconds(0.5f);
+    EXPECT_GT(PlayerX(), 1.0f);
+}
+
+TEST_F(PlayerTest, TheFirstWalkPressEndsTheTutorialsFirstStep) {
+    GuidePanel* guide = GuidePanel::Instance();
+    ASSERT_NE(guide, nullptr);
+    AddMap(1);
+    Enter(1, {0.0f, -1.0f});
+    guide->guideIndex = 0;
+    Button(0)->isPress = true;
+    Frame();
+    EXPECT_EQ(GuidePanel::Step(), 1);
 }
 
 TEST_F(PlayerTest, TheBackViewBlocksUntilTheSideViewReturns) {
