@@ -1,0 +1,114 @@
+// Puzzle 12, the three-dial padlock: dials turn and wrap, the combination opens the lock only once
+// the story has told it, and the dials start afresh on every visit.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "minigames/MiniGame12.h"
+#include "minigames/PuzzleBFixture.h"
+
+namespace lantern::test {
+namespace {
+
+class MiniGame12Test : public PuzzleBFixture {
+protected:
+    void SetUp() override {
+        PuzzleBFixture::SetUp();
+        AddDialogGroup(116, "锁开了。");
+        AddItem(14, "药材");
+    }
+    MiniGame12* Lock() {
+        GameObject* root = Puzzle();
+        return root ? root->GetComponent<MiniGame12>() : nullptr;
+    }
+    // Taps the symbol dial `d` shows now.
+    void TurnDial(int d, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            const int shown = Lock()->Shown(d);
+            ASSERT_GE(shown, 0);
+            TapPiece("Padlock/Dial" + std::to_string(d) + "/Symbol" + std::to_string(shown));
+        }
+    }
+};
+
+TEST_F(MiniGame12Test, EachTapTurnsTheDialToItsNextSymbolAndTheLastWrapsToTheFirst) {
+    ASSERT_NE(OpenAs<MiniGame12>(12), nullptr);
+    const int symbols = Piece("Padlock/Dial1")->childCount();
+    ASSERT_GE(symbols, 5);
+    const int start = Lock()->Shown(1);
+    std::vector<int> seen;
+    for (int i = 0; i < symbols; ++i) {
+        TurnDial(1);
+        seen.push_back(Lock()->Shown(1));
+    }
+    for (int i = 0; i < symbols; ++i) EXPECT_EQ(seen[i], (start + i + 1) % symbols) << "tap " << i;
+    EXPECT_EQ(Sounds("效果音15"), symbols);
+    int shownCount = 0;
+    for (const auto& symbol : Piece("Padlock/Dial1")->children())
+        shownCount += symbol->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shownCount, 1);
+    EXPECT_EQ(Lock()->Shown(0), 0) << "the other dials stay";
+    EXPECT_EQ(Lock()->Shown(2), 0);
+}
+
+struct Combination {
+    const char* name;
+    bool told;    // switch 336
+    int taps[3];  // taps on each dial from the start
+    bool opens;
+    friend void PrintTo(const Combination& c, std::ostream* os) { *os << c.name; }
+};
+
+class MiniGame12Combination : public MiniGame12Test,
+                              public ::testing::WithParamInterface<Combination> {};
+
+TEST_P(MiniGame12Combination, OpensOnlyOnTheToldCombination) {
+    const Combination& c = GetParam();
+    SetSwitches({{336, c.told}, {224, true}});
+    ASSERT_NE(OpenAs<MiniGame12>(12), nullptr);
+    for (int d = 0; d < 3; ++d) TurnDial(d, c.taps[d]);
+    if (!c.opens) {
+        EXPECT_FALSE(events().isRunEvent) << "no dialog";
+        EXPECT_TRUE(SwitchOn(224));
+        EXPECT_FALSE(Holds(14));
+        EXPECT_NE(Puzzle(), nullptr);
+        return;
+    }
+    EXPECT_EQ(DialogShown(), 116) << "the opened lock's dialog";
+    EXPECT_NE(Puzzle(), nullptr) << "the puzzle waits for the dialog";
+    FinishDialog();
+    EXPECT_FALSE(SwitchOn(224));
+    EXPECT_TRUE(Holds(14));
+    EXPECT_EQ(Puzzle(), nullptr);
+    EXPECT_FALSE(HostShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MiniGame12Combination,
+    ::testing::Values(Combination{"told_441", true, {4, 4, 1}, true},
+                      Combination{"untold_441", false, {4, 4, 1}, false},
+                      Combination{"told_431", true, {4, 3, 1}, false},
+                      Combination{"told_144", true, {1, 4, 4}, false},
+                      Combination{"told_441_after_a_full_turn", true, {4, 14, 1}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MiniGame12Test, LeavingAndComingBackStartsTheDialsAgain) {
+    SetSwitches({{336, true}});
+    ASSERT_NE(OpenAs<MiniGame12>(12), nullptr);
+    std::vector<int> start;
+    for (int d = 0; d < 3; ++d) start.push_back(Lock()->Shown(d));
+    TurnDial(0, 4);
+    TurnDial(1, 4);
+    TapPiece("ExitBtn");
+    Frame();
+    EXPECT_EQ(Puzzle(), nullptr);
+    ASSERT_NE(OpenAs<MiniGame12>(12), nullptr);
+    for (int d = 0; d < 3; ++d) EXPECT_EQ(Lock()->Shown(d), start[d]) << "dial " << d;
+    TurnDial(2, 1);
+    EXPECT_FALSE(events().isRunEvent) << "the first two dials were not remembered";
+}
+
+}  // namespace
+}  // namespace lantern::test
