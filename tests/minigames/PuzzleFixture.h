@@ -18,6 +18,7 @@
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"
+#include "panels/DialogPanel.h"
 #include "panels/ItemPanel.h"
 #include "panels/PagePanel.h"
 #include "panels/UIManager.h"
@@ -234,6 +235,14 @@ protected:
     }
 
     // --- Dialogs. ---
+    // The group shown in the open dialog panel, 0 when none is open.
+    int ShownDialog() {
+        std::vector<DialogPanel*> panels;
+        hud->gameObject()->GetComponentsInChildren(panels);
+        for (DialogPanel* panel : panels)
+            if (!panel->gameObject()->IsDestroyPending()) return panel->dialogGroup.index;
+        return 0;
+    }
     // Taps the open dialog panel on until it closes (a bounded number of taps).
     void FinishDialog() {
         for (int i = 0; i < 40 && events().isRunEvent; ++i) {
