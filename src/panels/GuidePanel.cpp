@@ -13,6 +13,7 @@ namespace lantern {
 namespace {
 
 constexpr int kOver = 6;
+constexpr int kBagPage = 2;
 constexpr int kSlotPage = 3;
 constexpr int kInfoPage = 4;
 
@@ -40,6 +41,8 @@ void GuidePanel::PlacePages() {
     ItemPanel* bag = ItemPanel::Current();
     if (!bag) return;
     GameObject* self = gameObject();
+    if (self->childCount() > kBagPage && bag->bagBtn)
+        self->GetChild(kBagPage)->SetPosition(bag->bagBtn->gameObject()->position());
     if (self->childCount() > kSlotPage && bag->itemObjs && bag->itemObjs->childCount() > 0)
         self->GetChild(kSlotPage)->SetPosition(bag->itemObjs->GetChild(0)->position());
     if (self->childCount() > kInfoPage && bag->itemInfoBtn)

@@ -36,7 +36,8 @@ protected:
     void OnSingletonAwake() override;
 
 private:
-    // Puts pages 3 and 4 over the bag's first slot and its item-information button.
+    // Puts page 2 over the bag button, pages 3 and 4 over the bag's first slot and its
+    // item-information button.
     void PlacePages();
 };
 

@@ -1,5 +1,5 @@
 // The tutorial: its steps only move forwards in order, one page at a time, every page can be
-// tapped away, pages 3 and 4 sit on the bag's controls, and the step lives in the save slots.
+// tapped away, pages 2 to 4 sit on the bag's controls, and the step lives in the save slots.
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
@@ -95,7 +95,7 @@ TEST_F(GuidePanelTest, EveryPageIsDismissedByATapOnIt) {
     }
 }
 
-TEST_F(GuidePanelTest, BagPagesSitOnTheFirstSlotAndTheInformationButton) {
+TEST_F(GuidePanelTest, BagPagesSitOnTheBagButtonTheFirstSlotAndTheInformationButton) {
     GameObject* bagObject = GameObject::Create("Bag", hud->gameObject());
     ItemPanel* bag = bagObject->AddComponent<ItemPanel>();
     GameObject* slots = GameObject::Create("Slots", bagObject);
@@ -106,12 +106,17 @@ TEST_F(GuidePanelTest, BagPagesSitOnTheFirstSlotAndTheInformationButton) {
     info->SetPosition({1500, 130, 0});
     bag->itemObjs = Ref<GameObject>(slots);
     bag->itemInfoBtn = Ref<Button>(info->AddComponent<Button>());
+    GameObject* opener = GameObject::Create("Open", bagObject);
+    opener->SetPosition({1200, 1000, 0});
+    bag->bagBtn = Ref<Button>(opener->AddComponent<Button>());
     hud->itemPanel = Ref<ItemPanel>(bag);
 
-    for (int k : {3, 4}) {
+    for (int k : {2, 3, 4}) {
         guide->guideIndex = k;
         guide->Guide(true);
-        const glm::vec3 target = k == 3 ? first->position() : info->position();
+        const glm::vec3 target = k == 2   ? opener->position()
+                                 : k == 3 ? first->position()
+                                          : info->position();
         const glm::vec3 at = guide->gameObject()->GetChild(k)->position();
         EXPECT_NEAR(at.x, target.x, 0.01f) << "page " << k;
         EXPECT_NEAR(at.y, target.y, 0.01f) << "page " << k;
