@@ -18,6 +18,7 @@
 #include "world/ButtonListener.h"
 #include "world/EnemyController.h"
 #include "world/PlayerController.h"
+#include "world/SetMapData.h"
 
 namespace lantern::test {
 namespace {
@@ -300,6 +301,27 @@ TEST_F(HudTest, DeveloperControlsExistOnlyWhenAskedFor) {
     hud->testText->text = "0";
     hud->testDown->Press();
     EXPECT_EQ(hud->testText->text, "0") << "no negative numbers";
+}
+
+TEST_F(HudTest, DeveloperMapButtonGoesToTheTypedMap) {
+    Prefab::Instantiate("Prefabs/World/Map");
+    Frame();  // the map builder's start begins a new game
+    ResManager& res = *gm->resManager;
+    res.mapList.resize(2);
+    res.mapList[0].index = 1;
+    res.mapList[1].index = 4;
+    res.mapList[1].requireSwitch.Set(1, true);  // the button turns switch 1 on first
+    gm->dataManager->_switchList.Clear();
+    events->isRunEvent = events->isRunAutoEvent = false;
+    UIManager::debugControls = true;
+    UIManager* hud = MakeHud();
+    Frame();
+    hud->testText2->text = "4";
+    hud->testBtn2->Press();
+    EXPECT_TRUE(gm->dataManager->GetSwitch(1));
+    EXPECT_FALSE(log.Contains("开关未打开，无法进入地图"));
+    Seconds(3.0f);
+    EXPECT_EQ(SetMapData::Instance()->currentMapIndex, 4);
 }
 
 TEST_F(HudTest, HudButtonsAnswerTaps) {
