@@ -45,7 +45,7 @@ const Case kReferences[] = {
     {"TriggerStripEventNotWhole",
      Set("MapData", 1, "touchAutoEvent", "3,900.5"),
      {Err(Kind::Shape, "MapData", 1)},
-     "holds 900.5 where a number is expected"},
+     "holds 900.5 where a record number is expected"},
     {"TriggerStripWithoutEvent",
      Set("MapData", 1, "touchAutoEvent", "3"),
      {Warn(Kind::Incomplete, "MapData", 1)},

@@ -56,8 +56,8 @@ public:
     // A record number written in a list of numbers: it must be whole.
     std::optional<int> Whole(const char* key, float value) {
         if (std::floor(value) == value && std::abs(value) < 1e9f) return int(value);
-        Error(Kind::Shape,
-              "\"" + std::string(key) + "\" holds " + Num(value) + " where a number is expected");
+        Error(Kind::Shape, "\"" + std::string(key) + "\" holds " + Num(value) +
+                               " where a record number is expected");
         return std::nullopt;
     }
     void Error(Kind kind, std::string message) {
