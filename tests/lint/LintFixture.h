@@ -260,6 +260,18 @@ struct Case {
     std::string fragment = "";  // a piece of the printed report, when the wording matters
 };
 
+// Changes for cases: one key of one record; two changes in turn.
+inline auto Set(std::string table, int record, std::string key, std::string value) {
+    return [=](LintFixture& f) { f.Record(table, record)[key] = value; };
+}
+inline auto Then(std::function<void(LintFixture&)> first,
+                 std::function<void(LintFixture&)> second) {
+    return [=](LintFixture& f) {
+        first(f);
+        second(f);
+    };
+}
+
 inline void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }

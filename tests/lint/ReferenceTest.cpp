@@ -13,10 +13,6 @@ TEST_P(ReferenceTest, ReportsExactlyTheFault) {
     RunCase();
 }
 
-auto Set(std::string table, int record, std::string key, std::string value) {
-    return [=](LintFixture& f) { f.Record(table, record)[key] = value; };
-}
-
 const Case kReferences[] = {
     {"ObjectGroup",
      Set("MapEventData", kObject, "dialogGroup", "9999"),

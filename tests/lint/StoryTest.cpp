@@ -8,17 +8,6 @@ namespace {
 constexpr int kObject = 1001;
 constexpr int kNewMap = 200;
 
-auto Set(std::string table, int record, std::string key, std::string value) {
-    return [=](LintFixture& f) { f.Record(table, record)[key] = value; };
-}
-// Adds `change` after `first`.
-auto Then(std::function<void(LintFixture&)> first, std::function<void(LintFixture&)> change) {
-    return [=](LintFixture& f) {
-        first(f);
-        change(f);
-    };
-}
-
 class DialogKindTest : public LintCaseTest {};
 TEST_P(DialogKindTest, GroupsAPuzzleWaitsOnMustShowInTheDialogPanel) {
     RunCase();
