@@ -27,6 +27,7 @@
 #include "platform/render/Camera.h"
 #include "platform/res/Prefab.h"
 #include "platform/services/RewardedVideoService.h"
+#include "platform/ui/Button.h"
 #include "services/ADManager.h"
 #include "services/BuildSettings.h"
 #include "state/DataManager.h"
@@ -161,9 +162,19 @@ protected:
     bool SwitchOn(int index) { return data().GetSwitch(index); }
 
     // --- The bag. ---
+    // The item enters the bag and the player closes the information box it opens.
     void Give(int item) {
         ASSERT_NE(bag(), nullptr);
         bag()->GetItem(item);
+        CloseItemInfo();
+    }
+    void CloseItemInfo() {
+        ItemPanel* b = bag();
+        if (!b || !b->itemTips || !b->itemTips->activeSelf()) return;
+        if (b->closeBtn)
+            b->closeBtn->Press();
+        else
+            b->itemTips->SetActive(false);
     }
     bool Holds(int item) {
         ItemPanel* b = bag();
