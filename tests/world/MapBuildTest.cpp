@@ -3,6 +3,7 @@
 // scene and the world's part in saving and loading.
 #include <gtest/gtest.h>
 
+#include "panels/PagePanel.h"
 #include "platform/storage/KeyValueStore.h"
 #include "state/GameData.h"
 #include "support/EngineFixture.h"
@@ -129,6 +130,31 @@ TEST_F(MapBuildTest, EnteringAgainRebuildsTheObjectsAndTheOldOnesStillCountForTh
     Frame();
     EXPECT_FALSE(old) << "removed at the end of the frame";
     EXPECT_EQ(map->gameObject()->childCount(), 2);
+}
+
+TEST_F(MapBuildTest, SwitchChangesAlsoRefreshTheObjectsOfTheOpenPage) {
+    BuildWorld();
+    UIManager* hud = UIManager::Instance();
+    if (!PagePanel::Current()) {
+        GameObject* panel = Spawn("UI/PagePanel");
+        ASSERT_NE(panel, nullptr);
+        panel->SetParent(hud->gameObject(), false);
+        hud->pagePanel = Ref<PagePanel>(panel->GetComponent<PagePanel>());
+    }
+    PagePanel* page = PagePanel::Current();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->pageImage.get(), nullptr);
+    GameObject* object = Prefab::Instantiate("MapObject/MapItem", page->pageImage->gameObject());
+    MapItem* item = object->GetComponent<MapItem>();
+    MapEventData r;
+    r.index = 50;
+    r.requireSwitch = {9};
+    item->SetMapItemState(r);
+    object->SetActive(false);
+    data().SetSwitch(9, true);
+    EXPECT_TRUE(object->activeSelf());
+    data().SetSwitch(9, false);
+    EXPECT_FALSE(object->activeSelf());
 }
 
 TEST_F(MapBuildTest, ObjectRecordMissingLeavesTheFreshObjectAsCreated) {
