@@ -1,0 +1,137 @@
+// Leaving puzzles 8 to 13: the four that close themselves leave the HUD and the map's story alone,
+// the two that leave through the host give the HUD back and rerun the map's automatic events; the
+// exit waits while a scripted stretch runs; and a puzzle taken away in the middle of one (a map
+// change) gives the blocking flag back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "minigames/PuzzleBFixture.h"
+
+namespace lantern::test {
+namespace {
+
+class MiniGameExitTest : public PuzzleBFixture {
+protected:
+    void SetUp() override {
+        PuzzleBFixture::SetUp();
+        for (int item : {10, 14, 18, 20, 27, 41}) AddItem(item);
+    }
+};
+
+struct ExitCase {
+    int puzzle;
+    bool throughHost;
+    friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << "puzzle " << c.puzzle; }
+};
+
+class MiniGameExit : public MiniGameExitTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(MiniGameExit, TheExitLeavesTheWayThePuzzleIsMeantTo) {
+    const ExitCase& c = GetParam();
+    ASSERT_NE(Open(c.puzzle), nullptr);
+    ASSERT_TRUE(hud->mainPanel);
+    hud->mainPanel->SetActive(false);  // as a scene that hides it would
+    TapPiece("ExitBtn");
+    Frame();
+    EXPECT_EQ(Puzzle(), nullptr);
+    EXPECT_FALSE(HostShown());
+    EXPECT_EQ(hud->mainPanel->activeSelf(), c.throughHost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
+                         ::testing::Values(ExitCase{8, false}, ExitCase{9, true},
+                                           ExitCase{10, false}, ExitCase{11, true},
+                                           ExitCase{12, false}, ExitCase{13, false}));
+
+struct Blocked {
+    int puzzle;
+    bool EventManager::*flag;
+    friend void PrintTo(const Blocked& b, std::ostream* os) { *os << "puzzle " << b.puzzle; }
+};
+
+class MiniGameBlockedExit : public MiniGameExitTest,
+                            public ::testing::WithParamInterface<Blocked> {};
+
+TEST_P(MiniGameBlockedExit, TheExitDoesNothingWhileItsFlagIsSet) {
+    const Blocked& b = GetParam();
+    ASSERT_NE(Open(b.puzzle), nullptr);
+    events().*b.flag = true;
+    TapPiece("ExitBtn");
+    Frame();
+    EXPECT_NE(Puzzle(), nullptr);
+    EXPECT_TRUE(HostShown());
+    events().*b.flag = false;
+    TapPiece("ExitBtn");
+    Frame();
+    EXPECT_EQ(Puzzle(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MiniGameBlockedExit,
+                         ::testing::Values(Blocked{8, &EventManager::isAutoPlot},
+                                           Blocked{9, &EventManager::isRunEvent},
+                                           Blocked{10, &EventManager::isRunEvent},
+                                           Blocked{11, &EventManager::isRunEvent}));
+
+class MiniGameInterrupted;
+
+struct Interrupted {
+    const char* name;
+    int puzzle;
+    std::function<void(MiniGameInterrupted&)> start;  // begins a scripted stretch
+    bool EventManager::*flag;
+    friend void PrintTo(const Interrupted& i, std::ostream* os) { *os << i.name; }
+};
+
+class MiniGameInterrupted : public MiniGameExitTest,
+                            public ::testing::WithParamInterface<Interrupted> {
+public:
+    using MiniGameExitTest::Hold;
+    using MiniGameExitTest::Seconds;
+    using MiniGameExitTest::SetSwitches;
+    using MiniGameExitTest::TapPiece;
+};
+
+TEST_P(MiniGameInterrupted, APuzzleTakenAwayMidStretchGivesItsFlagBack) {
+    const Interrupted& c = GetParam();
+    ASSERT_NE(Open(c.puzzle), nullptr);
+    c.start(*this);
+    ASSERT_TRUE(events().*c.flag) << "the stretch is running";
+    host()->CloseAndDiscard();
+    Frame(2);
+    EXPECT_EQ(Puzzle(), nullptr);
+    EXPECT_FALSE(events().*c.flag);
+}
+
+// The first step of each puzzle's scripted stretch.
+void PlaceVegetable(MiniGameInterrupted& t) {
+    t.Hold(10);
+    t.TapPiece("Range");
+}
+void PourBottle(MiniGameInterrupted& t) {
+    t.Hold(27);
+    t.TapPiece("Pot");
+}
+void UseComb(MiniGameInterrupted& t) {
+    t.Hold(41);
+    t.TapPiece("Baffle");
+}
+void SpinWheel(MiniGameInterrupted& t) {
+    t.SetSwitches({{328, true}});
+    t.Hold(18);
+    t.TapPiece("Gossip/Sun");
+    t.Seconds(2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MiniGameInterrupted,
+    ::testing::Values(Interrupted{"cricket_leaps", 8, PlaceVegetable, &EventManager::isAutoPlot},
+                      Interrupted{"bottle_pours", 9, PourBottle, &EventManager::isRunEvent},
+                      Interrupted{"baffle_slides", 10, UseComb, &EventManager::isRunEvent},
+                      Interrupted{"wheel_spins", 11, SpinWheel, &EventManager::isRunEvent}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lantern::test
