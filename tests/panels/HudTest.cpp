@@ -7,6 +7,7 @@
 
 #include "HudFixture.h"
 #include "minigames/MiniGamePanel.h"
+#include "panels/ItemPanel.h"
 #include "panels/TipsPanel.h"
 #include "panels/XGrid.h"
 #include "platform/render/Camera.h"
@@ -54,7 +55,8 @@ TEST_F(HudTest, TemplateBuildsWithoutFaultsAndWiresEveryPanel) {
                         &hud->mobilePanel, &hud->mainPanel})
         EXPECT_TRUE(*field);
     EXPECT_TRUE(hud->eventBtn2 && hud->setBtn && hud->quickenBtn && hud->identifyBtn);
-    EXPECT_TRUE(hud->switchMapMask && hud->tipsPanel);
+    EXPECT_TRUE(hud->switchMapMask && hud->tipsPanel && hud->itemPanel);
+    EXPECT_EQ(ItemPanel::Current(), hud->itemPanel.get());
     ASSERT_EQ(hud->images.size(), 5u);
     for (const SpritePtr& icon : hud->images) EXPECT_FALSE(icon->placeholder) << icon->name;
     ASSERT_EQ(hud->infoTipsPanel->childCount(), 3);
@@ -246,6 +248,23 @@ TEST_F(HudTest, UseButtonShowsTheIconAndAnswersItsKeys) {
     EXPECT_EQ(used, 13);
 }
 
+TEST_F(HudTest, TabAndPadYOpenAndCloseTheBag) {
+    UIManager* hud = MakeHud();
+    Frame();
+    ItemPanel* bag = hud->itemPanel.get();
+    ASSERT_FALSE(bag->IsOpen());
+    PressKey(Key::Tab);
+    Seconds(1.0f);
+    EXPECT_TRUE(bag->IsOpen());
+    PressKey(Key::PadY);
+    Seconds(1.0f);
+    EXPECT_FALSE(bag->IsOpen());
+    hud->OpenSettingPanel();
+    PressKey(Key::Tab);
+    Seconds(1.0f);
+    EXPECT_FALSE(bag->IsOpen()) << "not behind the pause menu";
+}
+
 TEST_F(HudTest, SpeedUpOfferCostsOneVideo) {
     GameObject* playerObject = GameObject::Create("Player");
     PlayerController* player = playerObject->AddComponent<PlayerController>();
@@ -301,6 +320,10 @@ TEST_F(HudTest, DeveloperControlsExistOnlyWhenAskedFor) {
     hud->testText->text = "0";
     hud->testDown->Press();
     EXPECT_EQ(hud->testText->text, "0") << "no negative numbers";
+
+    hud->testText->text = "12";
+    hud->testBtn->Press();
+    EXPECT_TRUE(hud->itemPanel->HasItem(12)) << "the item button fills the bag";
 }
 
 TEST_F(HudTest, DeveloperMapButtonGoesToTheTypedMap) {
