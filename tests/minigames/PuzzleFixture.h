@@ -31,6 +31,7 @@
 #include "services/ADManager.h"
 #include "services/BuildSettings.h"
 #include "state/DataManager.h"
+#include "world/SetMapData.h"
 
 namespace lantern::test {
 
@@ -155,6 +156,22 @@ protected:
         item.index = index;
         item.itemName = name;
         res().itemList.push_back(item);
+    }
+    // The map builder with the player on map `index` (a record with the given automatic events).
+    // The builder is kept from starting, which would begin a new game with the opening scene.
+    SetMapData* EnterMap(int index, std::vector<int> autoEvent = {}) {
+        MapData map;
+        map.index = index;
+        map.autoEvent = std::move(autoEvent);
+        res().mapList.push_back(map);
+        SetMapData* builder = SetMapData::Instance();
+        if (!builder) {
+            builder = GameObject::Create("Map")->AddComponent<SetMapData>();
+            builder->SetEnabled(false);
+        }
+        builder->listIndex = static_cast<int>(res().mapList.size()) - 1;
+        builder->currentMapIndex = index;
+        return builder;
     }
     void SetSwitches(std::initializer_list<std::pair<int, bool>> switches) {
         for (const auto& [index, value] : switches) data().SetSwitch(index, value);
