@@ -177,15 +177,21 @@ TEST_F(PlayerTest, TheBackViewBlocksUntilTheSideViewReturns) {
     Enter(1, {0.0f, -1.0f});
     player->PlayerBack();
     EXPECT_TRUE(player->playerBack->activeSelf());
-    for (const auto& child : player->player->children())
-        if (auto* sprite = child->GetComponent<SpriteRenderer>()) EXPECT_FALSE(sprite->enabled());
+    for (const auto& child : player->player->children()) {
+        if (auto* sprite = child->GetComponent<SpriteRenderer>()) {
+            EXPECT_FALSE(sprite->enabled());
+        }
+    }
     Button(0)->isPress = true;
     Seconds(0.3f);
     EXPECT_FLOAT_EQ(PlayerX(), 0.0f);
     player->PlayerSide();
     EXPECT_FALSE(player->playerBack->activeSelf());
-    for (const auto& child : player->player->children())
-        if (auto* sprite = child->GetComponent<SpriteRenderer>()) EXPECT_TRUE(sprite->enabled());
+    for (const auto& child : player->player->children()) {
+        if (auto* sprite = child->GetComponent<SpriteRenderer>()) {
+            EXPECT_TRUE(sprite->enabled());
+        }
+    }
 
     player->PlayerTurnAround();
     Seconds(0.6f);
