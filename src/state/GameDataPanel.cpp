@@ -155,6 +155,9 @@ void GameDataPanel::StartNewGame() {
     if (PagePanel* page = PagePanel::Current()) page->gameObject()->SetActive(false);
     if (MiniGamePanel* host = MiniGamePanel::Current()) host->CloseAndDiscard();
     gm->dataManager->InitGame();
+    // An item held in the hand is gone with the bag's contents; after InitGame the tutorial no
+    // longer holds the selection.
+    if (ItemPanel* bag = ItemPanel::Current()) bag->UnSelectItem();
     if (events) events->ShowMiniGamePanel(kOpeningPuzzle);
 }
 

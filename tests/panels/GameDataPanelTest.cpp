@@ -9,6 +9,7 @@
 #include "HudFixture.h"
 #include "core/SettingPanel.h"
 #include "minigames/MiniGamePanel.h"
+#include "panels/ItemPanel.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -107,6 +108,8 @@ TEST_F(GameDataPanelTest, ClearedSlotKeepsItsFileAndLoadingItStartsANewGame) {
     EXPECT_TRUE(FileOf(2)) << "the file stays on disk";
     EXPECT_TRUE(ListShown());
 
+    hud->itemPanel->GetItem(12);
+    hud->itemPanel->currentItemIndex = 12;
     events->isRunEvent = true;
     events->isFirst = false;
     hud->miniGamePanel->gameObject()->SetActive(true);
@@ -118,6 +121,8 @@ TEST_F(GameDataPanelTest, ClearedSlotKeepsItsFileAndLoadingItStartsANewGame) {
     EXPECT_TRUE(events->isFirst);
     EXPECT_FALSE(gm->dataManager->GetSwitch(300)) << "the switches start afresh";
     EXPECT_TRUE(gm->dataManager->GetSwitch(1));
+    EXPECT_FALSE(hud->itemPanel->HasItem(12)) << "the bag is emptied";
+    EXPECT_EQ(hud->itemPanel->currentItemIndex, 0) << "and nothing stays in the hand";
     Frame();
     EXPECT_FALSE(oldPuzzle) << "the open puzzle is discarded";
     // The opening scene is asked for; this test's assets hold no puzzles.
