@@ -1,25 +1,73 @@
 // Entry point: reads the command line, sets up the engine and runs the frame loop.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "audio/AudioManager.h"
 #include "core/CommandLine.h"
+#include "core/DeveloperStart.h"
+#include "core/PlayerSettings.h"
+#include "core/ScriptRunner.h"
+#include "panels/UIManager.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderTestScene.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "services/BuildSettings.h"
 
+namespace {
+
+using namespace lantern;
+
+// The developer start options; false (with the reason) when --map is malformed.
+bool SetDeveloperStart(const CommandLine& cl, std::string& error) {
+    DeveloperStart::Options& options = DeveloperStart::options();
+    if (!cl.map.empty() && !DeveloperStart::ParseMap(cl.map, options, error)) return false;
+    options.switches = cl.switches;
+    options.items = cl.items;
+    options.puzzle = cl.puzzle;
+    DeveloperStart::pending = options.any();
+    return true;
+}
+
+// The commands of the script file; false (with the reason) when it cannot be read or parsed.
+bool ReadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = ScriptRunner::Parse(text.str(), error);
+    if (!parsed) {
+        error = "script " + path + ": " + error;
+        return false;
+    }
+    commands = std::move(*parsed);
+    return true;
+}
+
+// The volume the player chose last time (the screen mode is chosen when the window opens).
+void RestoreVolume() {
+    if (auto volume = PlayerSettings::Volume())
+        if (AudioManager* audio = AudioManager::Instance()) audio->SetVolumeBySlider(*volume);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    using namespace lantern;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = CommandLine::Parse(args, error);
-    if (!cl) {
+    if (!cl || !SetDeveloperStart(*cl, error)) {
         std::fprintf(stderr, "lantern: %s\n%s\n", error.c_str(), CommandLine::Usage());
         return 2;
     }
@@ -27,6 +75,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", CommandLine::Usage());
         return 0;
     }
+    std::vector<ScriptCommand> script;
+    if (!cl->script.empty() && !ReadScript(cl->script, script, error)) {
+        std::fprintf(stderr, "lantern: %s\n", error.c_str());
+        return 2;
+    }
+    UIManager::debugControls = cl->debug;
     if (!cl->logFile.empty() && !Log::OpenFile(cl->logFile)) {
         std::fprintf(stderr, "lantern: cannot write the log file %s\n", cl->logFile.c_str());
         return 1;
@@ -53,7 +107,11 @@ int main(int argc, char** argv) {
 
     App::Options appOptions;
     appOptions.headless = cl->headless;
-    appOptions.fullscreen = cl->fullscreen.value_or(build.window.fullscreen);
+    // The command line wins over the player's last choice, which wins over the build's default;
+    // headless runs keep the build's picture size.
+    bool fullscreen = build.window.fullscreen;
+    if (!cl->headless) fullscreen = PlayerSettings::FullScreen().value_or(fullscreen);
+    appOptions.fullscreen = cl->fullscreen.value_or(fullscreen);
     appOptions.frames = cl->frames;
     appOptions.screenshot = cl->screenshot;
     App app(engine, appOptions);
@@ -66,7 +124,23 @@ int main(int argc, char** argv) {
         Log::Write("no scenes in the build list: showing the engine test scene");
         engine.scenes().LoadSceneNow("RenderTest");
     }
-    const int rc = app.Run();
+    RestoreVolume();
+
+    Ref<ScriptRunner> runner;
+    if (!cl->script.empty()) {
+        GameObject* holder = GameObject::Create("ScriptRunner");
+        holder->DontDestroyOnLoad();
+        runner = Ref<ScriptRunner>(holder->AddComponent<ScriptRunner>());
+        runner->quitWhenDone = true;
+        runner->Play(std::move(script), cl->script);
+    }
+    int rc = app.Run();
+    if (runner) {
+        if (!runner->failed() && !runner->finished())
+            Log::Line("script ", cl->script, ":", runner->currentLine(),
+                      ": the run ended before the script did");
+        if (!runner->finished() || runner->failed()) rc = ScriptRunner::kFailed;
+    }
     engine.NotifyQuit();
     return rc;
 }

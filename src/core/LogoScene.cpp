@@ -1,6 +1,8 @@
 // The logo sequence: the title picture, then the studio picture, then the start menu.
 #include "core/LogoScene.h"
 
+#include "core/DeveloperStart.h"
+
 #include "platform/app/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
@@ -51,6 +53,10 @@ void LogoScene::SetAlphaOf(GameObject* picture, float alpha) {
 }
 
 void LogoScene::Start() {
+    if (DeveloperStart::SkipMenus()) {
+        Engine::Get().scenes().LoadScene(kNextScene);
+        return;
+    }
     GameObject* holder = mask.get();
     GameObject* title = holder ? holder->GetChild(kTitlePicture) : nullptr;
     GameObject* studio = holder ? holder->GetChild(kStudioPicture) : nullptr;

@@ -1,0 +1,131 @@
+// Applying the developer start options once the game scene has started its game.
+#include "core/DeveloperStart.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "events/EventManager.h"
+#include "minigames/MiniGamePanel.h"
+#include "panels/ItemPanel.h"
+#include "panels/UIManager.h"
+#include "platform/app/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/res/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+
+namespace lantern {
+
+namespace {
+
+// Long enough for any map change; a story that never settles does not hold the options forever.
+constexpr float kSettleTimeout = 10.0f;
+
+bool ParseNumber(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseWhole(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool Settled() {
+    EventManager* events = EventManager::Current();
+    return !events || !events->isRunEvent;
+}
+
+// Waits until no map change or other blocking action runs, at most kSettleTimeout real seconds.
+Task IESettle() {
+    float waited = 0.0f;
+    while (!Settled() && waited < kSettleTimeout) {
+        co_await NextFrame{};
+        waited += Engine::Get().time().unscaledDeltaTime();
+    }
+}
+
+}  // namespace
+
+DeveloperStart::Options& DeveloperStart::options() {
+    static Options current;
+    return current;
+}
+
+bool DeveloperStart::ParseMap(const std::string& text, Options& out, std::string& error) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true) {
+        std::size_t comma = text.find(',', from);
+        parts.push_back(text.substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    int map = 0;
+    glm::vec2 position{0.0f};
+    bool ok = (parts.size() == 1 || parts.size() == 3) && ParseWhole(parts[0], map) &&
+              (parts.size() == 1 ||
+               (ParseNumber(parts[1], position.x) && ParseNumber(parts[2], position.y)));
+    if (!ok) {
+        error = "--map needs N or N,x,y, not '" + text + "'";
+        return false;
+    }
+    out.map = map;
+    if (parts.size() == 3)
+        out.position = position;
+    else
+        out.position.reset();
+    return true;
+}
+
+void DeveloperStart::Start() {
+    if (!pending || !options().any()) return;
+    pending = false;
+    StartCoroutine(IEApply());
+}
+
+Task DeveloperStart::IEApply() {
+    const Options options = DeveloperStart::options();
+    // The map builder starts the new game or loads slot 0 in its own first frame.
+    co_await NextFrame{};
+    co_await IESettle();
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->dataManager)
+        for (const auto& [number, state] : options.switches)
+            gm->dataManager->SetSwitch(number, state);
+    if (!options.items.empty()) {
+        if (ItemPanel* bag = ItemPanel::Current())
+            for (int item : options.items) bag->GetItem(item);
+        else
+            Log::Write("没有背包，--item 未生效");
+    }
+    EventManager* events = EventManager::Current();
+    if (options.map && events) {
+        // The opening scene of a new game gives way to the map asked for.
+        if (MiniGamePanel* host = MiniGamePanel::Current(); host && host->IsShown()) {
+            host->CloseAndDiscard();
+            if (UIManager* hud = UIManager::Instance())
+                if (GameObject* main = hud->mainPanel.get()) main->SetActive(true);
+        }
+        glm::vec2 position = kDefaultPosition;
+        if (options.position) {
+            position = *options.position;
+        } else if (gm && gm->resManager) {
+            if (const MapData* map = gm->resManager->GetMapData(*options.map);
+                map && !map->playerPos.empty())
+                position = map->playerPos.front();
+        }
+        // A jump made by hand is not a moment to write the automatic save.
+        events->isFirst = true;
+        events->SwitchMap(OrderedMap<int, glm::vec2>{{*options.map, position}});
+        co_await NextFrame{};
+        co_await IESettle();
+    }
+    if (options.puzzle != 0 && events) events->ShowMiniGamePanel(options.puzzle);
+}
+
+LANTERN_COMPONENT(DeveloperStart)
+
+}  // namespace lantern

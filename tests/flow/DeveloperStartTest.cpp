@@ -1,0 +1,114 @@
+// Starting anywhere: reading --map, and the game scene applying the switches and going to the map
+// once the new game has begun, once per run, without writing the automatic save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "core/DeveloperStart.h"
+#include "events/EventFixture.h"
+#include "platform/res/Prefab.h"
+#include "world/PlayerController.h"
+#include "world/SetMapData.h"
+
+namespace lantern::test {
+namespace {
+
+TEST(DeveloperStartParseTest, MapTakesANumberAndAnOptionalPosition) {
+    struct Case {
+        const char* text;
+        int map;
+        std::optional<glm::vec2> position;
+    };
+    for (const Case& c :
+         {Case{"30", 30, std::nullopt}, Case{"60,9.7,0.08", 60, glm::vec2(9.7f, 0.08f)},
+          Case{"-2,-1,-3.5", -2, glm::vec2(-1.0f, -3.5f)}}) {
+        DeveloperStart::Options options;
+        options.position = glm::vec2(5.0f, 5.0f);  // a position given before is replaced
+        std::string error;
+        ASSERT_TRUE(DeveloperStart::ParseMap(c.text, options, error)) << c.text << ": " << error;
+        ASSERT_TRUE(options.map);
+        EXPECT_EQ(*options.map, c.map);
+        EXPECT_EQ(options.position, c.position) << c.text;
+    }
+}
+
+TEST(DeveloperStartParseTest, AMalformedMapIsRefusedWithTheText) {
+    for (const char* text : {"", "x", "30,1", "30,1,2,3", "30,a,2", "3.5", "30,,2", "30,1,inf"}) {
+        DeveloperStart::Options options;
+        std::string error;
+        EXPECT_FALSE(DeveloperStart::ParseMap(text, options, error)) << text;
+        EXPECT_EQ(error, std::string("--map needs N or N,x,y, not '") + text + "'");
+        EXPECT_FALSE(options.map) << text;
+    }
+}
+
+class DeveloperStartTest : public EventFixture {
+protected:
+    void SetUp() override {
+        EventFixture::SetUp();
+        for (int index : {1, 30}) {
+            MapData m;
+            m.index = index;
+            m.playerScale = {1.0f, 1.0f};
+            m.mapImageIndex = 1;  // a picture wide enough for the positions below
+            if (index == 30) m.playerPos = {{-6.5f, -1.0f}, {6.5f, -1.0f}};
+            Add(m);
+        }
+        DeveloperStart::options() = {};
+    }
+    void TearDown() override {
+        DeveloperStart::options() = {};
+        DeveloperStart::pending = false;
+        EventFixture::TearDown();
+    }
+    // The parts of the game scene the options act on, as the scene file lays them out.
+    void OpenGameScene() {
+        AddCamera();
+        ASSERT_NE(Prefab::Instantiate("World/Map"), nullptr);
+        ASSERT_NE(Prefab::Instantiate("World/Player"), nullptr);
+        GameObject::Create("DeveloperStart")->AddComponent<DeveloperStart>();
+    }
+    bool SlotZeroWritten() const {
+        return std::filesystem::exists(DataManager::SlotPath("GameData", 0));
+    }
+};
+
+TEST_F(DeveloperStartTest, SwitchesThenTheMapAfterTheNewGameBegan) {
+    DeveloperStart::options().map = 30;
+    DeveloperStart::options().position = glm::vec2(2.0f, -0.5f);
+    DeveloperStart::options().switches = {{7, true}, {1, false}};
+    DeveloperStart::pending = true;
+    EXPECT_TRUE(DeveloperStart::SkipMenus());
+    OpenGameScene();
+    Seconds(3.0f);
+    EXPECT_TRUE(data().GetSwitch(7));
+    EXPECT_FALSE(data().GetSwitch(1)) << "applied after the new game turned switch 1 on";
+    ASSERT_NE(SetMapData::Instance(), nullptr);
+    EXPECT_EQ(SetMapData::Instance()->currentMapIndex, 30);
+    glm::vec3 at = PlayerController::Instance()->gameObject()->position();
+    EXPECT_NEAR(at.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(at.y, -0.5f, 1e-4f);
+    EXPECT_FALSE(SlotZeroWritten()) << "a jump by hand does not overwrite the automatic save";
+    EXPECT_FALSE(DeveloperStart::SkipMenus()) << "used once per run";
+}
+
+TEST_F(DeveloperStartTest, AMapWithoutAPositionStartsWhereTheMapIsEnteredFromTheLeft) {
+    DeveloperStart::options().map = 30;
+    DeveloperStart::pending = true;
+    OpenGameScene();
+    Seconds(3.0f);
+    EXPECT_EQ(SetMapData::Instance()->currentMapIndex, 30);
+    EXPECT_NEAR(PlayerController::Instance()->gameObject()->position().x, -6.5f, 1e-4f);
+}
+
+TEST_F(DeveloperStartTest, WithoutOptionsTheGameSceneIsLeftAlone) {
+    DeveloperStart::pending = false;
+    DeveloperStart::options().map = 30;  // given, but not for this run
+    OpenGameScene();
+    Seconds(3.0f);
+    EXPECT_NE(SetMapData::Instance()->currentMapIndex, 30);
+}
+
+}  // namespace
+}  // namespace lantern::test

@@ -1,0 +1,216 @@
+// The end-of-chapter panel: what preparing it saves, going on after a rewarded video (each
+// chapter's start), a video closed early, and the way back to the start menu, after which the
+// resumed game shows the panel again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/NextChapterPanel.h"
+#include "events/EventFixture.h"
+#include "panels/UIManager.h"
+#include "platform/res/Prefab.h"
+#include "platform/services/RewardedVideoService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "services/ADManager.h"
+#include "services/BuildSettings.h"
+#include "world/PlayerController.h"
+#include "world/SetMapData.h"
+
+namespace lantern::test {
+namespace {
+
+// A video overlay that stays open until the test finishes or closes the video.
+class HeldVideo : public RewardedVideoService::Presenter {
+public:
+    void ShowVideo(float) override { ++shown; }
+    int shown = 0;
+};
+
+class NextChapterPanelTest : public EventFixture {
+protected:
+    void SetUp() override {
+        // The ad service needs the build's identifiers before the game manager starts it.
+        BuildSettings::Load(LANTERN_SOURCE_DIR "/assets");
+        EventFixture::SetUp();
+        service().SetPresenter(&video);
+        AddCamera();
+        ASSERT_NE(Prefab::Instantiate("World/Map"), nullptr);
+        ASSERT_NE(Prefab::Instantiate("World/Player"), nullptr);
+        builder = SetMapData::Instance();
+        player = PlayerController::Instance();
+        ASSERT_NE(builder, nullptr);
+        ASSERT_NE(player, nullptr);
+        for (int index : {20, 30, 50, 60, 90}) {
+            MapData m;
+            m.index = index;
+            m.playerScale = {1.0f, 1.0f};
+            Add(m);
+        }
+        // A HUD with the map-change mask and the main panel.
+        GameObject* hudObject = GameObject::Create("HUD");
+        hudObject->AddComponent<Canvas>();
+        GameObject* maskObject = GameObject::Create("SwitchMapMask", hudObject);
+        mask = maskObject->AddComponent<Image>();
+        mask->color = Color(0, 0, 0, 0);
+        maskObject->SetActive(false);
+        GameObject* mainPanel = GameObject::Create("MainPanel", hudObject);
+        hud = hudObject->AddComponent<UIManager>();
+        hud->switchMapMask = Ref<Image>(mask);
+        hud->mainPanel = Ref<GameObject>(mainPanel);
+        Frame();
+        // The game stands on map 50 when the chapter ends.
+        events->SwitchMap({{50, {1.0f, 0.0f}}});
+        ASSERT_TRUE(RunUntil([this] { return !events->isRunEvent; }, 3.0f));
+        Seconds(1.5f);
+        log.Clear();
+        Deliver();
+    }
+    void TearDown() override {
+        service().OnVideoClosed();
+        service().SetPresenter(nullptr);
+        service().Configure({});
+        service().Flush();
+        ADManager::Instance()->rewardCallBack = nullptr;
+        BuildSettings::SetCurrent(BuildSettings());
+        EventFixture::TearDown();
+    }
+
+    static RewardedVideoService& service() { return RewardedVideoService::Get(); }
+    void Deliver() {
+        service().Flush();
+        Frame();
+    }
+    NextChapterPanel* Panel() const {
+        for (const auto& child : hud->gameObject()->children())
+            if (auto* panel = child->GetComponent<NextChapterPanel>();
+                panel && !child->IsDestroyPending())
+                return panel;
+        return nullptr;
+    }
+    void Click(const Ref<Button>& button) {
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->gameObject()->activeInHierarchy());
+        button->Press();
+    }
+    bool Sent(const std::string& name) const {
+        std::ifstream in(dataDir + "/analytics.jsonl");
+        std::string all(std::istreambuf_iterator<char>(in), {});
+        return all.find("\"name\":\"" + name + "\"") != std::string::npos;
+    }
+    bool SlotZeroWritten() const {
+        return std::filesystem::exists(DataManager::SlotPath("GameData", 0));
+    }
+    // Shows the panel for `index` and asks for the video.
+    NextChapterPanel* EndChapterAndAskForTheVideo(int index) {
+        gm->ShowNextChapterPanel(index);
+        Frame();
+        NextChapterPanel* panel = Panel();
+        EXPECT_NE(panel, nullptr);
+        if (!panel) return nullptr;
+        Click(panel->nextChapterBtn);
+        Deliver();
+        EXPECT_EQ(video.shown, 1);
+        return panel;
+    }
+
+    HeldVideo video;
+    SetMapData* builder = nullptr;
+    PlayerController* player = nullptr;
+    UIManager* hud = nullptr;
+    Image* mask = nullptr;
+};
+
+TEST_F(NextChapterPanelTest, PreparingThePanelRecordsTheChapterAndSavesSlotZero) {
+    gm->ShowNextChapterPanel(4);
+    EXPECT_EQ(prefs.GetInt("Charter"), 4);
+    EXPECT_TRUE(SlotZeroWritten());
+    EXPECT_TRUE(Logged("存档0"));
+    EXPECT_EQ(prefs.GetInt("SaveGame"), 1);
+    Frame();
+    ASSERT_NE(Panel(), nullptr) << "made under the HUD's root";
+    EXPECT_TRUE(Panel()->gameObject()->activeInHierarchy());
+}
+
+struct Chapter {
+    int index;
+    int map;  // 50: no map change
+    glm::vec2 position;
+};
+void PrintTo(const Chapter& c, std::ostream* os) {
+    *os << "chapter " << c.index;
+}
+
+class NextChapterRewardTest : public NextChapterPanelTest,
+                              public ::testing::WithParamInterface<Chapter> {};
+
+TEST_P(NextChapterRewardTest, TheRewardStartsTheChapterAndClearsThePendingEntry) {
+    const Chapter& c = GetParam();
+    events->isAutoPlot = true;  // the closing scene of chapter 2 leaves it set
+    EndChapterAndAskForTheVideo(c.index);
+    EXPECT_EQ(prefs.GetInt("Charter"), c.index) << "nothing happens before the reward";
+    ASSERT_NE(Panel(), nullptr);
+
+    service().OnVideoFinished();
+    Deliver();
+    EXPECT_EQ(prefs.GetInt("Charter"), 0);
+    EXPECT_EQ(Panel(), nullptr) << "the panel is gone";
+    EXPECT_TRUE(Sent("showAds_charter"));
+    EXPECT_FLOAT_EQ(mask->color.a, 1.0f);
+    EXPECT_EQ(events->isAutoPlot, c.index != 3) << "only chapter 3 clears it";
+    ASSERT_TRUE(RunUntil([this] { return !events->isRunEvent; }, 3.0f));
+    EXPECT_EQ(builder->currentMapIndex, c.map);
+    if (c.map != 50) {
+        EXPECT_NEAR(player->gameObject()->position().x, c.position.x, 1e-4f);
+        EXPECT_NEAR(player->gameObject()->position().y, c.position.y, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, NextChapterRewardTest,
+                         ::testing::Values(Chapter{2, 30, {-19.0f, -1.1f}},
+                                           Chapter{3, 60, {9.7f, 0.08f}},
+                                           Chapter{4, 90, {9.7f, 0.08f}}, Chapter{5, 50, {}}));
+
+TEST_F(NextChapterPanelTest, AVideoClosedEarlyLeavesThePanelAndTheChapterPending) {
+    EndChapterAndAskForTheVideo(3);
+    service().OnVideoClosed();
+    Deliver();
+    Seconds(2.5f);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(prefs.GetInt("Charter"), 3);
+    EXPECT_EQ(builder->currentMapIndex, 50);
+    EXPECT_LT(mask->color.a, 1.0f);
+    EXPECT_FALSE(Sent("showAds_charter"));
+}
+
+TEST_F(NextChapterPanelTest, ReturningKeepsTheChapterAndTheResumedGameShowsThePanelAgain) {
+    engine->scenes().RegisterBuilder("StartScene", [](Scene&) {});
+    gm->ShowNextChapterPanel(2);
+    Frame();
+    ASSERT_NE(Panel(), nullptr);
+    events->isFirst = false;
+    Click(Panel()->returnBtn);
+    Frame();
+    EXPECT_EQ(engine->scenes().active().name(), "StartScene");
+    EXPECT_TRUE(events->isFirst) << "the next map change is the first of the resumed game";
+    EXPECT_EQ(prefs.GetInt("Charter"), 2);
+
+    // The game scene opens again with slot 0 to resume.
+    log.Clear();
+    AddCamera();
+    GameObject* hudObject = GameObject::Create("HUD");
+    hudObject->AddComponent<Canvas>();
+    hud = hudObject->AddComponent<UIManager>();
+    ASSERT_NE(Prefab::Instantiate("World/Map"), nullptr);
+    ASSERT_NE(Prefab::Instantiate("World/Player"), nullptr);
+    Frame(2);
+    EXPECT_TRUE(Logged("下一章"));
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(prefs.GetInt("Charter"), 2);
+    EXPECT_FALSE(Logged("存档0")) << "showing it again saves nothing";
+}
+
+}  // namespace
+}  // namespace lantern::test

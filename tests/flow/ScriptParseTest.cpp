@@ -1,0 +1,150 @@
+// Reading input scripts: every command's arguments, comments and blank lines, and the line number
+// and reason of a malformed line.
+#include <gtest/gtest.h>
+
+#include "core/ScriptRunner.h"
+
+namespace lantern::test {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+ScriptCommand One(const std::string& text) {
+    std::string error;
+    auto commands = ScriptRunner::Parse(text, error);
+    EXPECT_TRUE(commands) << text << ": " << error;
+    if (!commands || commands->size() != 1) {
+        ADD_FAILURE() << text << " did not give one command";
+        return {};
+    }
+    return commands->front();
+}
+
+TEST(ScriptParseTest, EachCommandTakesItsArguments) {
+    ScriptCommand c = One("wait 1.5");
+    EXPECT_EQ(c.kind, Kind::Wait);
+    EXPECT_FLOAT_EQ(c.seconds, 1.5f);
+
+    c = One("wait-idle");
+    EXPECT_EQ(c.kind, Kind::WaitIdle);
+    EXPECT_FLOAT_EQ(c.seconds, ScriptRunner::kDefaultIdleTimeout);
+    EXPECT_FLOAT_EQ(One("wait-idle 4").seconds, 4.0f);
+
+    c = One("tap 960 540.5");
+    EXPECT_EQ(c.kind, Kind::Tap);
+    EXPECT_EQ(c.point, glm::vec2(960.0f, 540.5f));
+    c = One("tap-world -3.5 0.25");
+    EXPECT_EQ(c.kind, Kind::TapWorld);
+    EXPECT_EQ(c.point, glm::vec2(-3.5f, 0.25f));
+    c = One("tap-object HUD/Main/UseButton");
+    EXPECT_EQ(c.kind, Kind::TapObject);
+    EXPECT_EQ(c.text, "HUD/Main/UseButton");
+
+    c = One("key Escape");
+    EXPECT_EQ(c.kind, Kind::Key);
+    EXPECT_EQ(c.key, Key::Escape);
+    EXPECT_EQ(One("key space").key, Key::Space) << "key names ignore case";
+    EXPECT_EQ(One("key PadStart").key, Key::PadStart);
+
+    c = One("hold right");
+    EXPECT_EQ(c.kind, Kind::Hold);
+    EXPECT_TRUE(c.right);
+    c = One("release left");
+    EXPECT_EQ(c.kind, Kind::Release);
+    EXPECT_FALSE(c.right);
+
+    c = One("assert-map 20");
+    EXPECT_EQ(c.kind, Kind::AssertMap);
+    EXPECT_EQ(c.number, 20);
+    c = One("assert-switch 160 1");
+    EXPECT_EQ(c.kind, Kind::AssertSwitch);
+    EXPECT_EQ(c.number, 160);
+    EXPECT_TRUE(c.state);
+    EXPECT_FALSE(One("assert-switch 7 0").state);
+    c = One("assert-item 3");
+    EXPECT_EQ(c.kind, Kind::AssertItem);
+    EXPECT_EQ(c.number, 3);
+    EXPECT_EQ(One("assert-no-item 4").kind, Kind::AssertNoItem);
+    c = One("assert-scene GameScene");
+    EXPECT_EQ(c.kind, Kind::AssertScene);
+    EXPECT_EQ(c.text, "GameScene");
+    c = One("screenshot out/menu.png");
+    EXPECT_EQ(c.kind, Kind::Screenshot);
+    EXPECT_EQ(c.text, "out/menu.png");
+}
+
+TEST(ScriptParseTest, LogKeepsTheWholeRestOfTheLine) {
+    ScriptCommand c = One("log   第 2 章 # 开始  ");
+    EXPECT_EQ(c.kind, Kind::Log);
+    EXPECT_EQ(c.text, "第 2 章 # 开始");
+}
+
+TEST(ScriptParseTest, CommentsAndBlankLinesAreSkippedAndLinesKeepTheirNumbers) {
+    std::string error;
+    auto commands = ScriptRunner::Parse(
+        "# a new game\n\n   \nwait 1   # the logo\r\n\t# indented comment\nassert-scene X\n",
+        error);
+    ASSERT_TRUE(commands) << error;
+    ASSERT_EQ(commands->size(), 2u);
+    EXPECT_EQ((*commands)[0].kind, Kind::Wait);
+    EXPECT_EQ((*commands)[0].line, 4);
+    EXPECT_EQ((*commands)[1].kind, Kind::AssertScene);
+    EXPECT_EQ((*commands)[1].line, 6);
+}
+
+struct BadLine {
+    const char* text;
+    const char* error;
+};
+
+class ScriptParseErrorTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptParseErrorTest, NamesTheLineAndTheReason) {
+    std::string error;
+    const std::string script = std::string("wait 1\n# fine so far\n") + GetParam().text + "\n";
+    EXPECT_FALSE(ScriptRunner::Parse(script, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParseErrorTest,
+    ::testing::Values(BadLine{"jump 3", "line 3: unknown command 'jump'"},
+                      BadLine{"wait", "line 3: wait needs a number of seconds"},
+                      BadLine{"wait -1", "line 3: wait needs a number of seconds"},
+                      BadLine{"wait 2s", "line 3: wait needs a number of seconds"},
+                      BadLine{"wait nan", "line 3: wait needs a number of seconds"},
+                      BadLine{"wait-idle 0",
+                              "line 3: wait-idle takes at most a timeout in seconds"},
+                      BadLine{"tap 10", "line 3: tap needs X Y"},
+                      BadLine{"tap 10 20 30", "line 3: tap needs X Y"},
+                      BadLine{"tap-world x 1", "line 3: tap-world needs X Y"},
+                      BadLine{"tap-object", "line 3: tap-object needs a path"},
+                      BadLine{"key", "line 3: key needs a key name"},
+                      BadLine{"key Meta", "line 3: unknown key 'Meta'"},
+                      BadLine{"hold up", "line 3: hold needs left or right"},
+                      BadLine{"release", "line 3: release needs left or right"},
+                      BadLine{"assert-map 2.5", "line 3: assert-map needs a map number"},
+                      BadLine{"assert-switch 5 2", "line 3: assert-switch needs N 0 or N 1"},
+                      BadLine{"assert-switch 5", "line 3: assert-switch needs N 0 or N 1"},
+                      BadLine{"assert-item", "line 3: assert-item needs an item number"},
+                      BadLine{"assert-no-item x", "line 3: assert-no-item needs an item number"},
+                      BadLine{"assert-scene", "line 3: assert-scene needs a scene name"},
+                      BadLine{"screenshot", "line 3: screenshot needs a file name"}));
+
+TEST(ScriptParseTest, ReferencePointsAreScaledToTheScreenFromTheTopLeft) {
+    struct Case {
+        glm::vec2 reference;
+        glm::ivec2 screen;
+        glm::vec2 expected;
+    };
+    for (const Case& c :
+         {Case{{0, 0}, {1280, 720}, {0, 720}}, Case{{1920, 1080}, {1280, 720}, {1280, 0}},
+          Case{{960, 270}, {1280, 720}, {640, 540}}, Case{{480, 540}, {1920, 1080}, {480, 540}}}) {
+        glm::vec2 p = ScriptRunner::ReferenceToScreen(c.reference, c.screen);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace lantern::test
