@@ -3,13 +3,14 @@
 # the exit code.
 #   cmake -DLANTERN=<program> -DSOURCE=<source dir> -DWORK=<scratch dir> -DSCRIPT=<script>
 #         [-DEXPECT=<exit code, default 0>] [-DFRAMES=<frame cap, default 3000>]
-#         [-DARGS=<more options, ;-separated>] -P RunScript.cmake
+#         [-DEXTRA="<more options, separated by spaces>"] -P RunScript.cmake
 if(NOT DEFINED EXPECT)
   set(EXPECT 0)
 endif()
 if(NOT DEFINED FRAMES)
   set(FRAMES 3000)
 endif()
+separate_arguments(extra UNIX_COMMAND "${EXTRA}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/assets ${WORK}/data)
 file(GLOB entries RELATIVE ${SOURCE}/assets ${SOURCE}/assets/*)
@@ -21,7 +22,7 @@ endforeach()
 file(CREATE_LINK ${SOURCE}/tests/flow/fixtures/Json ${WORK}/assets/Json SYMBOLIC)
 execute_process(
   COMMAND ${LANTERN} --headless --frames ${FRAMES} --assets ${WORK}/assets --data-dir ${WORK}/data
-          --script ${SCRIPT} ${ARGS}
+          --script ${SCRIPT} ${extra}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL EXPECT)
   message(FATAL_ERROR "${SCRIPT}: exit code ${rc}, expected ${EXPECT}")
