@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/storage/KeyValueStore.h"
+#include "world/SetMapData.h"
 
 namespace lantern {
 
@@ -91,6 +93,8 @@ Task DeveloperStart::IEApply() {
     // The map builder starts the new game or loads slot 0 in its own first frame.
     co_await NextFrame{};
     co_await IESettle();
+    // A new game has cleared "SaveGame"; a resumed one stands on its saved map already.
+    const bool resumed = KeyValueStore::Get().GetInt("SaveGame") != 0;
     GameManager* gm = GameManager::Instance();
     if (gm && gm->dataManager)
         for (const auto& [number, state] : options.switches)
@@ -102,7 +106,11 @@ Task DeveloperStart::IEApply() {
             Log::Write("没有背包，--item 未生效");
     }
     EventManager* events = EventManager::Current();
-    if (options.map && events) {
+    std::optional<int> target = options.map;
+    // A puzzle asked for on its own gets the new game's first map behind it.
+    if (!target && options.puzzle != 0 && !resumed)
+        if (SetMapData* builder = SetMapData::Instance()) target = builder->currentMapIndex;
+    if (target && events) {
         // The opening scene of a new game gives way to the map asked for.
         if (MiniGamePanel* host = MiniGamePanel::Current(); host && host->IsShown()) {
             host->CloseAndDiscard();
@@ -113,13 +121,13 @@ Task DeveloperStart::IEApply() {
         if (options.position) {
             position = *options.position;
         } else if (gm && gm->resManager) {
-            if (const MapData* map = gm->resManager->GetMapData(*options.map);
+            if (const MapData* map = gm->resManager->GetMapData(*target);
                 map && !map->playerPos.empty())
                 position = map->playerPos.front();
         }
         // A jump made by hand is not a moment to write the automatic save.
         events->isFirst = true;
-        events->SwitchMap(OrderedMap<int, glm::vec2>{{*options.map, position}});
+        events->SwitchMap(OrderedMap<int, glm::vec2>{{*target, position}});
         co_await NextFrame{};
         co_await IESettle();
     }

@@ -2,8 +2,8 @@
 // values are set by the program before the first scene loads. When any is given, the logo and the
 // start menu pass by themselves (the start menu resumes as soon as it may, so the game scene opens
 // with its content loaded and starts a new game or loads slot 0 as usual); then the component in
-// the game scene applies the switches, puts the items in the bag, goes to the map and opens the
-// puzzle, once per run.
+// the game scene applies the switches, puts the items in the bag, goes to the map (a puzzle asked
+// for without a map gets the new game's first map behind it) and opens the puzzle, once per run.
 #pragma once
 
 #include <optional>

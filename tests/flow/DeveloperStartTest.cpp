@@ -7,7 +7,10 @@
 
 #include "core/DeveloperStart.h"
 #include "events/EventFixture.h"
+#include "minigames/MiniGamePanel.h"
+#include "panels/UIManager.h"
 #include "platform/res/Prefab.h"
+#include "platform/ui/Canvas.h"
 #include "world/PlayerController.h"
 #include "world/SetMapData.h"
 
@@ -100,6 +103,24 @@ TEST_F(DeveloperStartTest, AMapWithoutAPositionStartsWhereTheMapIsEnteredFromThe
     Seconds(3.0f);
     EXPECT_EQ(SetMapData::Instance()->currentMapIndex, 30);
     EXPECT_NEAR(PlayerController::Instance()->gameObject()->position().x, -6.5f, 1e-4f);
+}
+
+TEST_F(DeveloperStartTest, APuzzleAloneOpensOverTheFirstMapOfTheNewGame) {
+    DeveloperStart::options().puzzle = 8;
+    DeveloperStart::pending = true;
+    GameObject* hudObject = GameObject::Create("HUD");
+    hudObject->AddComponent<Canvas>();
+    auto* hud = hudObject->AddComponent<UIManager>();
+    GameObject* host = Prefab::Instantiate("UI/MiniGamePanel");
+    ASSERT_NE(host, nullptr);
+    hud->miniGamePanel = Ref<MiniGamePanel>(host->GetComponent<MiniGamePanel>());
+    OpenGameScene();
+    Seconds(3.0f);
+    EXPECT_EQ(SetMapData::Instance()->currentMapIndex, 1);
+    MiniGamePanel* puzzles = MiniGamePanel::Current();
+    ASSERT_NE(puzzles, nullptr);
+    EXPECT_TRUE(puzzles->IsShown()) << "opened after the map was built";
+    EXPECT_EQ(puzzles->miniGameIndex, 8);
 }
 
 TEST_F(DeveloperStartTest, WithoutOptionsTheGameSceneIsLeftAlone) {
