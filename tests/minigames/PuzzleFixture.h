@@ -1,8 +1,8 @@
 // A headless game scene for puzzle tests: the game manager with its event engine and empty content
 // lists (each test writes the few records it needs), the audio manager, a main camera, the HUD with
-// its puzzle host and the bag. Puzzles are opened the way content opens them, pieces are tapped
-// and dragged through real pointer events at their place on the screen, and rewarded videos are
-// watched to the end or closed early by hand.
+// its puzzle host, the bag and the close-up page panel. Puzzles are opened the way content opens
+// them, pieces are tapped and dragged through real pointer events at their place on the screen, and
+// rewarded videos are watched to the end or closed early by hand.
 #pragma once
 
 #include <algorithm>
@@ -101,6 +101,9 @@ protected:
             if (!panel) panel = bagObject->AddComponent<ItemPanel>();
             hud->itemPanel = Ref<ItemPanel>(panel);
         }
+        if (!hud->pagePanel)
+            if (GameObject* page = Prefab::Instantiate("UI/PagePanel"))
+                hud->pagePanel = Ref<PagePanel>(page->GetComponent<PagePanel>());
         ASSERT_NE(MiniGamePanel::Current(), nullptr) << "the HUD makes the puzzle host";
         Frame();
         log.Clear();
