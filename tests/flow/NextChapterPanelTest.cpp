@@ -8,6 +8,7 @@
 
 #include "core/NextChapterPanel.h"
 #include "events/EventFixture.h"
+#include "panels/DialogPanel.h"
 #include "panels/UIManager.h"
 #include "platform/res/Prefab.h"
 #include "platform/services/RewardedVideoService.h"
@@ -172,6 +173,23 @@ INSTANTIATE_TEST_SUITE_P(Chapters, NextChapterRewardTest,
                          ::testing::Values(Chapter{2, 30, {-19.0f, -1.1f}},
                                            Chapter{3, 60, {9.7f, 0.08f}},
                                            Chapter{4, 90, {9.7f, 0.08f}}, Chapter{5, 50, {}}));
+
+TEST_F(NextChapterPanelTest, ChapterOneOpensWithItsConversationAndThenTheVillage) {
+    AddPanelDialog(64);
+    hud->mainPanel->SetActive(false);
+    NextChapterPanel::LoadNextChapter(1);
+    Frame();
+    ASSERT_EQ(DialogPanel::LiveCount(), 1);
+    EXPECT_FALSE(data().GetSwitch(160)) << "nothing before the conversation ends";
+    for (int i = 0; i < 20 && DialogPanel::LiveCount() > 0; ++i) {
+        Seconds(0.5f);
+        PressKey(Key::Space);
+    }
+    ASSERT_EQ(DialogPanel::LiveCount(), 0);
+    ASSERT_TRUE(RunUntil([this] { return builder->currentMapIndex == 20; }, 3.0f));
+    EXPECT_TRUE(data().GetSwitch(160));
+    EXPECT_TRUE(hud->mainPanel->activeSelf());
+}
 
 TEST_F(NextChapterPanelTest, AVideoClosedEarlyLeavesThePanelAndTheChapterPending) {
     EndChapterAndAskForTheVideo(3);
