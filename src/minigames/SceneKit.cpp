@@ -1,0 +1,74 @@
+// Helpers of the scripted scenes (see SceneKit.h).
+#include "minigames/SceneKit.h"
+
+#include <memory>
+
+#include "content/ResManager.h"
+#include "events/EventManager.h"
+#include "minigames/PuzzleKit.h"
+#include "panels/UIManager.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+
+namespace lantern::scene {
+
+namespace {
+
+bool Busy() {
+    EventManager* events = EventManager::Current();
+    return events && events->isRunEvent;
+}
+
+Task Pause(float poll) {
+    if (poll > 0.0f)
+        co_await Wait{poll};
+    else
+        co_await NextFrame{};
+}
+
+}  // namespace
+
+Task Talk(int group, float poll) {
+    while (Busy()) co_await Pause(poll);
+    auto ended = std::make_shared<bool>(false);
+    puzzle::Dialog(group, [ended] { *ended = true; });
+    if (!Busy()) co_return;
+    while (!*ended && Busy()) co_await Pause(poll);
+}
+
+TweenHandle FadeImage(Image* image, float alpha, float seconds) {
+    if (!image) return Tweens::DelayedCall(seconds, [] {});
+    return Tweens::Fade([image] { return image->color; },
+                        [image](const Color& c) { image->color = c; }, alpha, seconds)
+        ->SetTarget(image);
+}
+
+TweenHandle FillImage(Image* image, float amount, float seconds) {
+    if (!image) return Tweens::DelayedCall(seconds, [] {});
+    return Tweens::FillAmount([image] { return image->fillAmount; },
+                              [image](float v) { image->fillAmount = v; }, amount, seconds)
+        ->SetTarget(image);
+}
+
+void SetImageAlpha(Image* image, float alpha) {
+    if (image) image->color.a = alpha;
+}
+
+void ShowMainPanel(bool shown) {
+    UIManager* hud = UIManager::Instance();
+    if (hud && hud->mainPanel) hud->mainPanel->SetActive(shown);
+}
+
+void SetSprite(GameObject* object, const std::string& atlas, const std::string& name) {
+    SpriteRenderer* renderer = puzzle::Renderer(object);
+    if (!renderer) return;
+    if (SpritePtr sprite = ResManager::GetSprite(atlas, name)) renderer->sprite = sprite;
+}
+
+void SetActive(GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+}  // namespace lantern::scene
