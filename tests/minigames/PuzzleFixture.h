@@ -92,15 +92,8 @@ protected:
         GameObject* hudObject = Prefab::Instantiate("UI/HUD");
         hud = hudObject ? hudObject->GetComponent<UIManager>() : nullptr;
         ASSERT_NE(hud, nullptr) << "the HUD template";
-        if (!hud->itemPanel) {
-            // Until the HUD carries the bag, it gets one of its own.
-            GameObject* bagObject = Prefab::Exists("UI/ItemPanel")
-                                        ? Prefab::Instantiate("UI/ItemPanel", hudObject)
-                                        : GameObject::Create("ItemPanel", hudObject);
-            ItemPanel* panel = bagObject->GetComponent<ItemPanel>();
-            if (!panel) panel = bagObject->AddComponent<ItemPanel>();
-            hud->itemPanel = Ref<ItemPanel>(panel);
-        }
+        ASSERT_NE(ItemPanel::Current(), nullptr) << "the HUD carries the bag";
+        // The page panel lives beside the HUD in the game scene.
         if (!hud->pagePanel)
             if (GameObject* page = Prefab::Instantiate("UI/PagePanel"))
                 hud->pagePanel = Ref<PagePanel>(page->GetComponent<PagePanel>());
