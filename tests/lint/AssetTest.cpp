@@ -94,13 +94,14 @@ const Case kAssets[] = {
      Remove("Prefabs/MiniGame/MiniGame12.json"),
      {Err(Kind::Template, "puzzle", 12)},
      "template MiniGame/MiniGame12 (the puzzle itself) does not exist"},
-    // Nothing opens puzzle 12 any more, so its template is not needed.
+    // Nothing opens puzzle 12 any more, so its template is not needed (and without one the
+    // puzzle is only not in the game yet).
     {"TemplateOfAnUnopenedPuzzle",
      [](LintFixture& f) {
          f.RemoveFile("Prefabs/MiniGame/MiniGame12.json");
          f.Record("MapEventData", LintFixture::PuzzleObject(12))["miniGame"] = "";
      },
-     {Err(Kind::PuzzleUnopened, "puzzle", 12)}},
+     {Warn(Kind::PuzzleUnopened, "puzzle", 12)}},
     {"TemplateNotAnObject",
      [](LintFixture& f) { f.Template("MapObject/MapItem", "[1]"); },
      {Err(Kind::Template, "game")},

@@ -32,10 +32,25 @@ TEST_P(PuzzleTest, ReportsPuzzlesNothingOpensAndWhatOpenedOnesLack) {
     RunCase();
 }
 const Case kPuzzles[] = {
+    // With its template in place the puzzle is meant to be played, so nothing opening it is a
+    // fault; without one it belongs to a chapter not written yet.
     {"Unopened",
      Set("MapEventData", LintFixture::PuzzleObject(12), "miniGame", ""),
      {Err(Kind::PuzzleUnopened, "puzzle", 12)},
      "puzzle 12: no map object or automatic event opens it (\"miniGame\" 12)"},
+    {"UnopenedWithoutTemplate",
+     [](LintFixture& f) {
+         f.Record("MapEventData", LintFixture::PuzzleObject(12))["miniGame"] = "";
+         f.RemoveFile("Prefabs/MiniGame/MiniGame12.json");
+     },
+     {Warn(Kind::PuzzleUnopened, "puzzle", 12)},
+     "no template either: not in the game yet"},
+    {"UnreadableTemplateStillCounts",
+     [](LintFixture& f) {
+         f.Record("MapEventData", LintFixture::PuzzleObject(12))["miniGame"] = "";
+         f.Template("MiniGame/MiniGame12", "not json");
+     },
+     {Err(Kind::PuzzleUnopened, "puzzle", 12)}},
     {"OpenedByAnAutomaticEvent",
      [](LintFixture& f) {
          f.Record("MapEventData", LintFixture::PuzzleObject(12))["miniGame"] = "";

@@ -9,15 +9,21 @@ namespace lantern::lint {
 
 namespace {
 
-void CheckOpened(const ResManager& c, Report& report) {
+// A puzzle without a template is one the chapters written so far do not reach yet: nothing opening
+// it is expected then, so it is only a warning. Once its template exists, something must open it.
+void CheckOpened(const AssetFolder& assets, const ResManager& c, Report& report) {
     std::set<int> byContent = PuzzlesOpenedByContent(c);
     for (int n = 1; n <= kPuzzleCount; ++n) {
         // 6 opens with every new game and 15 after 14; 7 is checked through the enemy below.
         if (n == kNewGamePuzzle || n == kCaughtPuzzle || n == Puzzle(14).opensPuzzle) continue;
-        if (!byContent.count(n))
-            report.Error(Kind::PuzzleUnopened, "puzzle", n,
-                         "no map object or automatic event opens it (\"miniGame\" " +
-                             std::to_string(n) + ")");
+        if (byContent.count(n)) continue;
+        std::string message =
+            "no map object or automatic event opens it (\"miniGame\" " + std::to_string(n) + ")";
+        if (assets.Template(PuzzleTemplate(n)) == AssetFolder::TemplateState::Missing)
+            report.Warning(Kind::PuzzleUnopened, "puzzle", n,
+                           message + "; it has no template either: not in the game yet");
+        else
+            report.Error(Kind::PuzzleUnopened, "puzzle", n, message);
     }
     if (!StartsPlotKill(c))
         report.Error(Kind::PuzzleUnopened, "puzzle", kCaughtPuzzle,
@@ -77,7 +83,7 @@ void CheckNeeds(const LintContext& context, Report& report) {
 }  // namespace
 
 void CheckPuzzles(const LintContext& context, Report& report) {
-    CheckOpened(context.content, report);
+    CheckOpened(context.assets, context.content, report);
     CheckAwaitedKinds(context.content, report);
     CheckNeeds(context, report);
 }
