@@ -1,6 +1,6 @@
 // The templates of puzzles 1 to 5 build cleanly: every component, field, reference, picture and
 // sound they name exists, pictures draw above the host's backdrop, and every piece the code wires
-// a click to has a collider.
+// a click to has a collider. The pictures ignore the map's lights, which may be dark.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +37,8 @@ TEST_P(MiniGame1To5Template, BuildsCleanlyWithClickablePieces) {
         EXPECT_FALSE(s->sprite->placeholder) << name;
         EXPECT_EQ(s->sortingLayerName, "UI") << name;
         EXPECT_GT(s->sortingOrder, 0) << name << " would hide under the host's backdrop";
+        ASSERT_TRUE(s->sharedMaterial()) << name;
+        EXPECT_FALSE(s->sharedMaterial()->lit) << name << " would be dimmed by the map's light";
     }
     for (const std::string& path : l.clickTargets) {
         GameObject* target = Piece(path);
