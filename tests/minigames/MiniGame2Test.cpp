@@ -139,6 +139,21 @@ TEST_F(MiniGame2Test, ATurnWhileBoltsSlideIsIgnoredAndNotCounted) {
     EXPECT_EQ(game->clickList[0], 2) << "the next turn counts again";
 }
 
+TEST_F(MiniGame2Test, ABoltOffItsTrackNeverJamsTheHandles) {
+    MiniGame2* game = OpenFitted();
+    GameObject* bolt = Piece("Wood/Bolt9");
+    bolt->SetLocalPosition({-4.0f, bolt->localPosition().y, 0.0f});
+    Turn(2);
+    Turn(2);
+    log.Clear();
+    TapPiece("Handle/Handle2");  // the third turn would slide bolt 9 alone
+    EXPECT_FALSE(game->isMove);
+    EXPECT_TRUE(log.Contains("插销9"));
+    EXPECT_FLOAT_EQ(bolt->localPosition().x, -4.0f);
+    Turn(0);
+    EXPECT_EQ(game->clickList, (std::vector<int>{1, 0, 3, 0}));
+}
+
 TEST_F(MiniGame2Test, TheRightTurnsInAnyOrderOpenTheBoxOnTheCharm) {
     SetSwitches({{53, true}});
     MiniGame2* game = OpenFitted();
