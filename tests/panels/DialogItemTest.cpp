@@ -41,9 +41,10 @@ TEST(DialogItemLetters, EveryRowLengthIsCentredWithEvenSpacing) {
         float sum = 0.0f;
         for (int k = 0; k < letters; ++k) {
             sum += DialogItem::LetterX(k, letters);
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_FLOAT_EQ(
                     DialogItem::LetterX(k, letters) - DialogItem::LetterX(k - 1, letters), 30.0f);
+            }
         }
         EXPECT_NEAR(sum, 0.0f, 1e-3f) << letters << " letters";
     }
