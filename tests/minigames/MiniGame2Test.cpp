@@ -73,7 +73,9 @@ TEST_F(MiniGame2Test, AnyOtherItemOrNoneIsRefused) {
         EXPECT_EQ(ShownDialog(), 54);
         EXPECT_FALSE(SwitchOn(125));
         EXPECT_FALSE(Piece("Handle")->activeSelf());
-        if (item) EXPECT_TRUE(Holds(item));
+        if (item) {
+            EXPECT_TRUE(Holds(item)) << "the item is kept";
+        }
         FinishDialog();
         TapPiece("ExitBtn");
     }
