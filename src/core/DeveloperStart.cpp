@@ -92,9 +92,20 @@ Task DeveloperStart::IEApply() {
     const Options options = DeveloperStart::options();
     // The map builder starts the new game or loads slot 0 in its own first frame.
     co_await NextFrame{};
-    co_await IESettle();
     // A new game has cleared "SaveGame"; a resumed one stands on its saved map already.
     const bool resumed = KeyValueStore::Get().GetInt("SaveGame") != 0;
+    std::optional<int> target = options.map;
+    // A puzzle asked for on its own gets the new game's first map behind it.
+    if (!target && options.puzzle != 0 && !resumed)
+        if (SetMapData* builder = SetMapData::Instance()) target = builder->currentMapIndex;
+    // The opening scene of a new game gives way to the map asked for, before it holds the story.
+    if (target)
+        if (MiniGamePanel* host = MiniGamePanel::Current(); host && host->IsShown()) {
+            host->CloseAndDiscard();
+            if (UIManager* hud = UIManager::Instance())
+                if (GameObject* main = hud->mainPanel.get()) main->SetActive(true);
+        }
+    co_await IESettle();
     GameManager* gm = GameManager::Instance();
     if (gm && gm->dataManager)
         for (const auto& [number, state] : options.switches)
@@ -106,17 +117,7 @@ Task DeveloperStart::IEApply() {
             Log::Write("没有背包，--item 未生效");
     }
     EventManager* events = EventManager::Current();
-    std::optional<int> target = options.map;
-    // A puzzle asked for on its own gets the new game's first map behind it.
-    if (!target && options.puzzle != 0 && !resumed)
-        if (SetMapData* builder = SetMapData::Instance()) target = builder->currentMapIndex;
     if (target && events) {
-        // The opening scene of a new game gives way to the map asked for.
-        if (MiniGamePanel* host = MiniGamePanel::Current(); host && host->IsShown()) {
-            host->CloseAndDiscard();
-            if (UIManager* hud = UIManager::Instance())
-                if (GameObject* main = hud->mainPanel.get()) main->SetActive(true);
-        }
         glm::vec2 position = kDefaultPosition;
         if (options.position) {
             position = *options.position;

@@ -72,9 +72,21 @@ protected:
         ASSERT_NE(Prefab::Instantiate("World/Player"), nullptr);
         GameObject::Create("DeveloperStart")->AddComponent<DeveloperStart>();
     }
+    // A HUD with its main panel and the puzzle host, where a new game opens its opening scene.
+    void AddHudWithPuzzleHost() {
+        GameObject* hudObject = GameObject::Create("HUD");
+        hudObject->AddComponent<Canvas>();
+        hud = hudObject->AddComponent<UIManager>();
+        hud->mainPanel = Ref<GameObject>(GameObject::Create("MainPanel", hudObject));
+        GameObject* host = Prefab::Instantiate("UI/MiniGamePanel");
+        ASSERT_NE(host, nullptr);
+        hud->miniGamePanel = Ref<MiniGamePanel>(host->GetComponent<MiniGamePanel>());
+    }
     bool SlotZeroWritten() const {
         return std::filesystem::exists(DataManager::SlotPath("GameData", 0));
     }
+
+    UIManager* hud = nullptr;
 };
 
 TEST_F(DeveloperStartTest, SwitchesThenTheMapAfterTheNewGameBegan) {
@@ -108,12 +120,7 @@ TEST_F(DeveloperStartTest, AMapWithoutAPositionStartsWhereTheMapIsEnteredFromThe
 TEST_F(DeveloperStartTest, APuzzleAloneOpensOverTheFirstMapOfTheNewGame) {
     DeveloperStart::options().puzzle = 8;
     DeveloperStart::pending = true;
-    GameObject* hudObject = GameObject::Create("HUD");
-    hudObject->AddComponent<Canvas>();
-    auto* hud = hudObject->AddComponent<UIManager>();
-    GameObject* host = Prefab::Instantiate("UI/MiniGamePanel");
-    ASSERT_NE(host, nullptr);
-    hud->miniGamePanel = Ref<MiniGamePanel>(host->GetComponent<MiniGamePanel>());
+    AddHudWithPuzzleHost();
     OpenGameScene();
     Seconds(3.0f);
     EXPECT_EQ(SetMapData::Instance()->currentMapIndex, 1);
@@ -121,6 +128,21 @@ TEST_F(DeveloperStartTest, APuzzleAloneOpensOverTheFirstMapOfTheNewGame) {
     ASSERT_NE(puzzles, nullptr);
     EXPECT_TRUE(puzzles->IsShown()) << "opened after the map was built";
     EXPECT_EQ(puzzles->miniGameIndex, 8);
+}
+
+TEST_F(DeveloperStartTest, TheOpeningSceneOfTheNewGameGivesWayToTheMap) {
+    AddPanelDialog(481);  // the opening's first conversation, which would hold the story
+    DeveloperStart::options().map = 30;
+    DeveloperStart::pending = true;
+    AddHudWithPuzzleHost();
+    OpenGameScene();
+    Frame();
+    ASSERT_TRUE(hud->miniGamePanel->IsShown()) << "the new game opened its opening scene";
+    Seconds(3.0f);
+    EXPECT_EQ(SetMapData::Instance()->currentMapIndex, 30);
+    EXPECT_FALSE(hud->miniGamePanel->IsShown());
+    EXPECT_TRUE(hud->mainPanel->activeSelf()) << "the HUD the opening hid is back";
+    EXPECT_FALSE(events->isRunEvent);
 }
 
 TEST_F(DeveloperStartTest, WithoutOptionsTheGameSceneIsLeftAlone) {
