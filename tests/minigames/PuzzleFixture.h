@@ -191,7 +191,9 @@ protected:
     }
     bool Holds(int item) {
         ItemPanel* b = bag();
-        return b && std::find(b->itemList.begin(), b->itemList.end(), item) != b->itemList.end();
+        // 0 marks an empty slot, not an item.
+        return b && item != 0 &&
+               std::find(b->itemList.begin(), b->itemList.end(), item) != b->itemList.end();
     }
     // The item is in the bag and selected for the next tap.
     void Select(int item) {
