@@ -1,0 +1,895 @@
+"""Chapter 1's pictures, drawn as SVG in ink on rice paper: map backgrounds, map objects, items,
+close-up pages and hint pictures. Called by chapter1.py; the same input always draws the same
+pictures (the paper grain comes from a seeded generator)."""
+import json
+import math
+import os
+import random
+
+INK, SOOT, PAPER, PAPER_DARK, RED, CANDLE, WOOD, STONE = (
+    "#17140f", "#2b2620", "#d8ccb0", "#a89878", "#8e2b22", "#e8b860", "#5a4630", "#6e6a62")
+BG_PPU = 50  # backgrounds are drawn at half resolution: 50 px per world unit
+
+
+def svg(w, h, body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            '%s\n</svg>\n' % (w, h, w, h, body))
+
+
+def write(root, atlas, name, text, side=None):
+    folder = os.path.join(root, "assets/SpriteAtlas", atlas)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "%s.svg" % name), "w", encoding="utf-8") as f:
+        f.write(text)
+    if side:
+        with open(os.path.join(folder, "%s.json" % name), "w", encoding="utf-8") as f:
+            f.write(json.dumps(side) + "\n")
+
+
+def grain(rnd, w, h, count, colour=INK, opacity=0.08, size=2.0):
+    """Scattered flecks and short fibres: the coarse paper under the ink."""
+    out = []
+    for _ in range(count):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        if rnd.random() < 0.5:
+            out.append('<circle cx="%.1f" cy="%.1f" r="%.1f"/>' % (x, y, rnd.uniform(0.4, size)))
+        else:
+            a = rnd.uniform(0, math.pi)
+            l = rnd.uniform(2, 6 * size)
+            out.append('<path d="M%.1f %.1f l%.1f %.1f" stroke-width="%.1f"/>'
+                       % (x, y, l * math.cos(a), l * math.sin(a), rnd.uniform(0.5, 1.2)))
+    return ('<g fill="%s" stroke="%s" opacity="%.2f" stroke-linecap="round">%s</g>'
+            % (colour, colour, opacity, "".join(out)))
+
+
+def brush(rnd, points, width, colour=INK, opacity=0.9):
+    """An uneven brush stroke through the points: a ribbon whose width swells and thins."""
+    left, right = [], []
+    n = len(points)
+    for i, (x, y) in enumerate(points):
+        x2, y2 = points[min(i + 1, n - 1)]
+        x1, y1 = points[max(i - 1, 0)]
+        dx, dy = x2 - x1, y2 - y1
+        d = math.hypot(dx, dy) or 1.0
+        nx, ny = -dy / d, dx / d
+        t = i / max(n - 1, 1)
+        wv = width * (0.35 + math.sin(math.pi * t) * 0.65) * rnd.uniform(0.8, 1.15) / 2
+        left.append((x + nx * wv, y + ny * wv))
+        right.append((x - nx * wv, y - ny * wv))
+    pts = left + right[::-1]
+    d = "M" + " L".join("%.1f %.1f" % p for p in pts) + " Z"
+    return '<path d="%s" fill="%s" opacity="%.2f"/>' % (d, colour, opacity)
+
+
+def line(rnd, x1, y1, x2, y2, width, colour=INK, opacity=0.85, wobble=1.5, steps=6):
+    pts = []
+    for i in range(steps + 1):
+        t = i / steps
+        pts.append((x1 + (x2 - x1) * t + rnd.uniform(-wobble, wobble),
+                    y1 + (y2 - y1) * t + rnd.uniform(-wobble, wobble)))
+    return brush(rnd, pts, width, colour, opacity)
+
+
+def box(rnd, x, y, w, h, fill, ink=INK, width=4, opacity=1.0):
+    """A filled shape with a rough ink outline."""
+    body = '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s" opacity="%.2f"/>' % (
+        x, y, w, h, fill, opacity)
+    for a, b in [((x, y), (x + w, y)), ((x + w, y), (x + w, y + h)), ((x + w, y + h), (x, y + h)),
+                 ((x, y + h), (x, y))]:
+        body += line(rnd, a[0], a[1], b[0], b[1], width, ink, 0.9, wobble=width * 0.3)
+    return body
+
+
+def ellipse(cx, cy, rx, ry, fill, opacity=1.0, stroke=None, sw=0):
+    s = ' stroke="%s" stroke-width="%.1f"' % (stroke, sw) if stroke else ""
+    return '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" opacity="%.2f"%s/>' % (
+        cx, cy, rx, ry, fill, opacity, s)
+
+
+def glow(cx, cy, r, colour=CANDLE, opacity=0.6, gid="g"):
+    return ('<defs><radialGradient id="%s"><stop offset="0%%" stop-color="%s" stop-opacity="%.2f"/>'
+            '<stop offset="100%%" stop-color="%s" stop-opacity="0"/></radialGradient></defs>'
+            '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#%s)"/>' % (
+                gid, colour, opacity, colour, cx, cy, r, gid))
+
+
+def lantern(rnd, cx, cy, r, lit=False, mark=False, paper="#ece4d0"):
+    body = ""
+    if lit:
+        body += glow(cx, cy, r * 2.4, CANDLE, 0.55, "lg%d" % rnd.randrange(10 ** 6))
+    body += line(rnd, cx, cy - r * 1.9, cx, cy - r * 1.05, max(2, r * 0.08), INK)
+    body += ellipse(cx, cy, r * 0.85, r, "#f2d79a" if lit else paper, 0.95, INK, max(2, r * 0.07))
+    for k in (-0.45, 0, 0.45):
+        body += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="none" stroke="%s" stroke-width="%.1f" opacity="0.5"/>' % (
+            cx, cy - r, cx + k * r * 1.6, cy, cx, cy + r, INK, max(1, r * 0.04))
+    body += box(rnd, cx - r * 0.35, cy - r * 1.12, r * 0.7, r * 0.18, SOOT, width=2)
+    body += box(rnd, cx - r * 0.35, cy + r * 0.94, r * 0.7, r * 0.18, SOOT, width=2)
+    if mark:
+        for i in range(3):
+            body += line(rnd, cx - r * 0.2, cy - r * 0.45 + i * r * 0.4, cx + r * 0.2,
+                         cy - r * 0.45 + i * r * 0.4, max(2, r * 0.1), RED, 0.9)
+    return body
+
+
+def figure(rnd, cx, base, h, cloth=SOOT, child=False, hunched=False):
+    """A person in ink, standing, seen from the side."""
+    head = h * (0.16 if not child else 0.2)
+    top = base - h
+    lean = h * 0.08 if hunched else 0
+    body = ellipse(cx + lean, top + head, head * 0.8, head, "#c9b89a", 1, INK, 3)
+    body += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="%s" stroke="%s" stroke-width="4"/>' % (
+        cx + lean - head * 0.9, top + head * 2.0, cx, top + head * 1.6, cx + lean + head * 0.9,
+        top + head * 2.0, cx + head * 1.2, base - h * 0.32, cx, base - h * 0.28,
+        cx - head * 1.2, base - h * 0.32, cloth, INK)
+    body += line(rnd, cx - head * 0.4, base - h * 0.32, cx - head * 0.5, base, head * 0.5, INK)
+    body += line(rnd, cx + head * 0.4, base - h * 0.32, cx + head * 0.5, base, head * 0.5, INK)
+    body += ellipse(cx + lean - head * 0.3, top + head * 0.6, head * 0.85, head * 0.45, INK, 0.9)
+    return body
+
+
+# ------------------------------------------------------------------ map objects
+def draw_object(kind, w, h, seed):
+    """The picture of one map object of `kind`, w x h world units (100 px each)."""
+    W, H = int(round(w * 100)), int(round(h * 100))
+    rnd = random.Random(seed)
+    b = ""
+    if kind in ("door", "door_back", "door_side", "door_inner", "door_front", "door_dark"):
+        fill = {"door_front": "#4a3a28", "door_dark": "#2a2420", "door_inner": "#5a4a36"}.get(kind, WOOD)
+        b += box(rnd, 6, 6, W - 12, H - 8, fill, width=6)
+        b += box(rnd, 18, 20, W - 36, H * 0.38, "#000000", width=3, opacity=0.18)
+        b += box(rnd, 18, H * 0.5, W - 36, H * 0.42, "#000000", width=3, opacity=0.18)
+        b += ellipse(W * 0.78, H * 0.52, 6, 6, "#b89a62", 1, INK, 2)
+        if kind == "door_front":
+            b += box(rnd, W * 0.3, H * 0.45, W * 0.4, 14, "#3a3430", width=3)
+            b += ellipse(W * 0.5, H * 0.5, 10, 12, "#6e6a62", 1, INK, 3)
+        if kind == "door_dark":
+            b += ellipse(W / 2, H * 0.3, W * 0.2, W * 0.2, RED, 0.5)
+    elif kind in ("door_front_open", "door_inner_open", "small_door_open"):
+        b += box(rnd, 6, 6, W - 12, H - 8, "#0d0b09", width=6)
+        b += '<path d="M%d %d L%d %d L%d %d L%d %d Z" fill="%s" stroke="%s" stroke-width="4"/>' % (
+            6, 6, W * 0.28, 20, W * 0.28, H - 14, 6, H - 2, WOOD, INK)
+        b += glow(W * 0.6, H * 0.6, W * 0.5, "#8ea0b0", 0.25, "dg")
+    elif kind == "gate":
+        b += box(rnd, 8, H * 0.12, W - 16, H * 0.88 - 4, "#3a2e22", width=7)
+        b += '<path d="M0 %.1f L%d %.1f L%d %.1f L%d %.1f Z" fill="%s" stroke="%s" stroke-width="5"/>' % (
+            H * 0.16, W / 2, 4, W, H * 0.16, W / 2, H * 0.1, SOOT, INK)
+        b += box(rnd, W * 0.22, H * 0.3, W * 0.56, H * 0.68, "#5a4630", width=5)
+        b += lantern(rnd, W * 0.12, H * 0.3, W * 0.07)
+        b += lantern(rnd, W * 0.88, H * 0.3, W * 0.07)
+    elif kind in ("matches", "candy"):
+        colour = "#b8432e" if kind == "matches" else "#e9e2d0"
+        b += box(rnd, W * 0.2, H * 0.45, W * 0.6, H * 0.35, colour, width=4)
+        if kind == "matches":
+            b += box(rnd, W * 0.3, H * 0.5, W * 0.4, H * 0.12, "#e2c890", width=2)
+        else:
+            b += '<path d="M%.1f %.1f h%.1f" stroke="#3a6ab0" stroke-width="6"/>' % (W * 0.25, H * 0.6, W * 0.5)
+            b += ellipse(W * 0.2, H * 0.62, 10, 14, "#e9e2d0", 1, INK, 3)
+            b += ellipse(W * 0.8, H * 0.62, 10, 14, "#e9e2d0", 1, INK, 3)
+        b += glow(W / 2, H / 2, W * 0.45, "#fff0c0", 0.25, "sg")
+    elif kind in ("lamp", "lamp_lit"):
+        lit = kind == "lamp_lit"
+        if lit:
+            b += glow(W / 2, H * 0.4, W * 0.5, CANDLE, 0.7, "lamp")
+        b += ellipse(W / 2, H * 0.78, W * 0.32, H * 0.14, "#6a5a40", 1, INK, 4)
+        b += ellipse(W / 2, H * 0.45, W * 0.22, H * 0.26, "#c8d0c8" if not lit else "#f4dc9a", 0.7, INK, 4)
+        b += box(rnd, W * 0.42, H * 0.14, W * 0.16, H * 0.08, SOOT, width=3)
+        if lit:
+            b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#ffd070"/>' % (
+                W / 2, H * 0.3, W * 0.56, H * 0.45, W / 2, H * 0.55, W * 0.44, H * 0.45, W / 2, H * 0.3)
+    elif kind == "calendar":
+        b += box(rnd, 8, 8, W - 16, H - 16, "#e6dcc4", width=4)
+        b += box(rnd, 8, 8, W - 16, H * 0.25, RED, width=4)
+        for r in range(4):
+            for c in range(4):
+                b += '<rect x="%.1f" y="%.1f" width="10" height="7" fill="%s" opacity="0.6"/>' % (
+                    16 + c * (W - 40) / 4, H * 0.38 + r * 14, INK)
+        b += line(rnd, W * 0.3, H * 0.62, W * 0.55, H * 0.72, 5, RED)
+    elif kind in ("window", "papercut_window"):
+        b += box(rnd, 6, 6, W - 12, H - 12, "#1c2230" if kind == "window" else "#c8c0a8", width=7)
+        for i in range(1, 4):
+            b += line(rnd, 6 + i * (W - 12) / 4, 6, 6 + i * (W - 12) / 4, H - 6, 4, INK)
+            b += line(rnd, 6, 6 + i * (H - 12) / 4, W - 6, 6 + i * (H - 12) / 4, 4, INK)
+        if kind == "window":
+            for i in range(5):
+                b += lantern(rnd, W * (0.2 + i * 0.14), H * (0.3 + (i % 2) * 0.06), 5, lit=True)
+        else:
+            for r in range(3):
+                for c in range(5):
+                    b += fish(W * (0.14 + c * 0.18), H * (0.25 + r * 0.25), 10, RED)
+    elif kind == "bed_look":
+        b += box(rnd, 6, H * 0.35, W - 12, H * 0.55, "#6a6050", width=5)
+        b += ellipse(W * 0.3, H * 0.4, W * 0.22, H * 0.12, "#d8d0c0", 1, INK, 3)
+    elif kind in ("wick", "flame"):
+        if kind == "flame":
+            b += glow(W / 2, H * 0.4, W * 0.5, CANDLE, 0.8, "fl")
+            b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#ffcf60" stroke="%s" stroke-width="3"/>' % (
+                W / 2, H * 0.1, W * 0.72, H * 0.45, W / 2, H * 0.7, W * 0.28, H * 0.45, W / 2, H * 0.1, RED)
+        b += line(rnd, W / 2, H * 0.62, W / 2, H * 0.9, 12, SOOT)
+    elif kind == "altar":
+        b += box(rnd, 6, H * 0.45, W - 12, H * 0.5, "#4a2a20", width=6)
+        b += box(rnd, W * 0.35, 6, W * 0.3, H * 0.4, "#d8ccb0", width=4)
+        b += spider(rnd, W / 2, H * 0.22, H * 0.14, lanterns=True)
+        for x in (W * 0.15, W * 0.85):
+            b += box(rnd, x - 6, H * 0.22, 12, H * 0.22, "#f0ead8", width=2)
+            b += glow(x, H * 0.2, 22, CANDLE, 0.7, "c%d" % int(x))
+    elif kind == "photo":
+        b += box(rnd, 6, 6, W - 12, H - 12, "#8a7e68", width=6)
+        for i, s in enumerate((1.0, 1.1, 0.7, 0.9)):
+            b += figure(rnd, W * (0.2 + i * 0.2), H - 14, (H - 30) * s * 0.8, "#3a3630")
+    elif kind == "treasure_box":
+        b += box(rnd, 8, H * 0.2, W - 16, H * 0.72, "#6a4a2c", width=5)
+        for r in range(3):
+            for c in range(5):
+                b += ellipse(W * (0.2 + c * 0.15), H * (0.36 + r * 0.16), 6, 6, "#c8a870", 1, INK, 2)
+    elif kind == "hoop":
+        b += ellipse(W / 2, H / 2, W * 0.44, H * 0.44, "#e8e0cc", 1, "#7a5a3a", 8)
+        for i in (1, 3, 4, 6, 9, 14):
+            r, c = divmod(i, 5)
+            b += '<rect x="%.1f" y="%.1f" width="12" height="12" fill="%s"/>' % (
+                W * 0.2 + c * 14, H * 0.3 + r * 16, RED)
+    elif kind == "drawing":
+        b += box(rnd, 6, 6, W - 12, H - 12, "#efe6cc", width=3)
+        b += box(rnd, W * 0.35, H * 0.3, W * 0.35, H * 0.5, "#8a8070", width=3)
+        b += figure(rnd, W * 0.2, H * 0.85, H * 0.5, "#b8432e", child=True)
+        b += figure(rnd, W * 0.82, H * 0.85, H * 0.6, "#3a6ab0", child=True)
+    elif kind in ("radio", "old_radio"):
+        b += box(rnd, 6, H * 0.25, W - 12, H * 0.7, "#5a4030", width=5)
+        b += ellipse(W * 0.3, H * 0.6, W * 0.14, W * 0.14, "#2a2420", 1, INK, 3)
+        b += box(rnd, W * 0.55, H * 0.42, W * 0.32, H * 0.16, "#d8c890", width=2)
+        b += line(rnd, W * 0.7, H * 0.25, W * 0.9, 4, 3, INK)
+    elif kind in ("hatch", "hatch_cement"):
+        b += box(rnd, 4, H * 0.3, W - 8, H * 0.6, "#4a4a48" if kind == "hatch" else "#9a968a", width=5)
+        if kind == "hatch":
+            b += ellipse(W / 2, H * 0.6, 12, 8, "#2a2a28", 1, INK, 3)
+            b += line(rnd, W * 0.7, H * 0.2, W * 0.95, H * 0.1, 6, INK)
+        else:
+            b += grain(rnd, W, H, 40, "#5a5650", 0.5, 3)
+    elif kind in ("power_box", "power_box_open"):
+        b += box(rnd, 8, 8, W - 16, H - 16, "#5a6258", width=5)
+        if kind == "power_box":
+            for x, y in ((18, 18), (W - 18, 18), (18, H - 18), (W - 18, H - 18)):
+                b += ellipse(x, y, 5, 5, "#b8b0a0", 1, INK, 2)
+            b += line(rnd, W * 0.4, H * 0.35, W * 0.6, H * 0.55, 6, "#d8c040")
+            b += line(rnd, W * 0.6, H * 0.35, W * 0.4, H * 0.55, 6, "#d8c040")
+        else:
+            b += box(rnd, 18, 18, W - 36, H - 36, "#1c1e1c", width=3)
+            for i, c in enumerate(("#b8432e", "#3a6ab0", "#d8c040", "#4a8a4a")):
+                b += line(rnd, 24, 30 + i * (H - 60) / 3, W - 24, 40 + i * (H - 60) / 3, 5, c)
+    elif kind == "well":
+        b += ellipse(W / 2, H * 0.45, W * 0.45, H * 0.14, "#6e6a62", 1, INK, 5)
+        b += box(rnd, W * 0.05, H * 0.45, W * 0.9, H * 0.5, STONE, width=5)
+        b += ellipse(W / 2, H * 0.4, W * 0.36, H * 0.08, "#3e5a58", 1, INK, 3)
+    elif kind in ("grandpa_bed", "grandpa_awake"):
+        b += box(rnd, 6, H * 0.4, W - 12, H * 0.55, "#5a4a36", width=5)
+        b += ellipse(W * 0.22, H * 0.38, W * 0.1, H * 0.12, "#d8d0c0", 1, INK, 3)
+        b += ellipse(W * 0.24, H * 0.28, W * 0.06, H * 0.12, "#c9b89a", 1, INK, 3)
+        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="#6a6a70" stroke="%s" stroke-width="4"/>' % (
+            W * 0.3, H * 0.42, W * 0.6, H * 0.15, W * 0.92, H * 0.42, INK)
+        if kind == "grandpa_awake":
+            b += ellipse(W * 0.25, H * 0.26, 4, 3, INK)
+            b += line(rnd, W * 0.35, H * 0.38, W * 0.5, H * 0.2, 8, "#c9b89a")
+    elif kind == "tally":
+        for g in range(9):
+            x0, y0 = 10 + (g % 5) * (W - 20) / 5, 20 + (g // 5) * H * 0.45
+            for s in range(5 if g < 8 else 2):
+                if s == 0:
+                    b += line(rnd, x0, y0 + 6, x0 + 30, y0 + 6, 3, "#e8e0c8", 0.8)
+                elif s == 1:
+                    b += line(rnd, x0 + 15, y0 + 6, x0 + 15, y0 + 50, 3, "#e8e0c8", 0.8)
+                else:
+                    b += line(rnd, x0 + 4, y0 + 14 + s * 10, x0 + 28, y0 + 14 + s * 10, 3, "#e8e0c8", 0.8)
+    elif kind == "chain":
+        for i in range(7):
+            b += ellipse(W / 2, 14 + i * (H - 40) / 7, 10, 14, "none", 1, "#8a8880", 5)
+        b += ellipse(W / 2, H - 20, 22, 16, "none", 1, "#8a8880", 7)
+    elif kind == "rack":
+        b += line(rnd, 10, 10, 10, H - 4, 8, "#3a3a38")
+        b += line(rnd, W - 10, 10, W - 10, H - 4, 8, "#3a3a38")
+        b += line(rnd, 10, H * 0.2, W - 10, H * 0.2, 6, "#3a3a38")
+        for i in range(4):
+            x = 30 + i * (W - 60) / 3
+            b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#7a7a70")
+            b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#7a7a70")
+    elif kind == "comb_floor":
+        b += comb(rnd, W, H)
+    elif kind == "chest":
+        b += box(rnd, 6, H * 0.15, W - 12, H * 0.8, "#4a3a2a", width=6)
+        for x in (0.2, 0.5, 0.8):
+            b += line(rnd, W * x, H * 0.15, W * x, H * 0.95, 8, "#6e6a62")
+        b += box(rnd, W * 0.45, H * 0.45, W * 0.1, H * 0.12, "#1c1a18", width=2)
+    elif kind in ("small_door",):
+        b += box(rnd, 6, 6, W - 12, H - 8, "#3a2e22", width=6)
+        b += line(rnd, 6, H * 0.5, W - 6, H * 0.5, 10, "#5a5048")
+    elif kind == "lanterns_unlit":
+        for i in range(4):
+            b += lantern(rnd, W * (0.14 + i * 0.24), H * 0.55, H * 0.26, mark=True)
+    elif kind == "lantern_141":
+        b += lantern(rnd, W / 2, H * 0.55, W * 0.36, lit=False, mark=True, paper="#fbf8ef")
+    elif kind in ("wangbo", "liushen", "xiaochuan"):
+        if kind == "liushen":
+            b += box(rnd, 6, H * 0.35, W * 0.55, H * 0.63, "#6a5038", width=5)
+            b += box(rnd, 0, H * 0.22, W * 0.62, H * 0.14, RED, width=4)
+            for i in range(3):
+                b += ellipse(W * (0.1 + i * 0.16), H * 0.55, 14, 18, "#c8b070", 1, INK, 3)
+            b += figure(rnd, W * 0.78, H - 4, H * 0.62, "#6a3a40")
+        elif kind == "wangbo":
+            b += figure(rnd, W / 2, H - 4, H * 0.94, "#4a4a44", hunched=True)
+            b += line(rnd, W * 0.8, H * 0.45, W * 0.9, H - 4, 6, WOOD)
+        else:
+            b += figure(rnd, W / 2, H - 4, H * 0.94, "#3a6ab0", child=True)
+            b += ellipse(W * 0.7, H * 0.5, 8, 8, "#e0c050", 1, INK, 2)
+    elif kind == "phone_booth":
+        b += box(rnd, 8, 8, W - 16, H - 12, "#a83a2a", width=6)
+        b += box(rnd, 22, H * 0.2, W - 44, H * 0.4, "#1c2230", width=4)
+        b += box(rnd, W * 0.35, H * 0.3, W * 0.3, H * 0.18, "#2a2a28", width=3)
+    elif kind in ("old_wall", "wall_hole"):
+        b += box(rnd, 4, 4, W - 8, H - 8, "#8a7a60" if kind == "old_wall" else "#0e0c0a", width=5)
+        if kind == "old_wall":
+            for r in range(3):
+                for c in range(4):
+                    b += box(rnd, W * 0.25 + c * W * 0.12, H * 0.2 + r * H * 0.2, W * 0.1, H * 0.16,
+                             "#7a9a50" if c in (0, 3) else "#c8b050", width=2)
+        else:
+            b += box(rnd, W * 0.4, H * 0.45, W * 0.2, H * 0.15, "#c8b890", width=2)
+    elif kind == "stove":
+        b += box(rnd, 6, H * 0.35, W - 12, H * 0.62, "#7a6a58", width=6)
+        b += ellipse(W / 2, H * 0.34, W * 0.32, H * 0.1, "#2a2420", 1, INK, 4)
+        b += ellipse(W / 2, H * 0.25, W * 0.26, H * 0.14, "#3a3028", 1, INK, 5)
+        b += box(rnd, W * 0.35, H * 0.65, W * 0.3, H * 0.22, "#1a100a", width=3)
+        b += glow(W / 2, H * 0.78, W * 0.2, "#e07030", 0.6, "st")
+    elif kind == "cupboard":
+        b += box(rnd, 6, 6, W - 12, H - 8, WOOD, width=6)
+        b += line(rnd, W / 2, 6, W / 2, H - 4, 4, INK)
+        b += box(rnd, W * 0.58, H * 0.3, W * 0.2, H * 0.3, "#d8e0d0", width=2, opacity=0.7)
+    elif kind == "tongs":
+        b += line(rnd, W * 0.4, 6, W * 0.45, H - 4, 7, "#3a3a38")
+        b += line(rnd, W * 0.6, 6, W * 0.55, H - 4, 7, "#3a3a38")
+    elif kind == "spider_picture":
+        b += box(rnd, 6, 6, W - 12, H - 12, "#d8ccb0", width=5)
+        b += spider(rnd, W / 2, H / 2, W * 0.22, lanterns=True, lit=True)
+    elif kind in ("chest_locked", "chest_open"):
+        b += box(rnd, 6, H * 0.3, W - 12, H * 0.66, "#5a3a24", width=6)
+        if kind == "chest_open":
+            b += box(rnd, 12, H * 0.34, W - 24, H * 0.2, "#1a120c", width=3)
+            b += '<path d="M6 %.1f L%d 4 L%d 4 L%d %.1f Z" fill="#6a4a30" stroke="%s" stroke-width="4"/>' % (
+                H * 0.3, 16, W - 16, W - 6, H * 0.3, INK)
+        else:
+            b += box(rnd, 6, H * 0.1, W - 12, H * 0.22, "#6a4a30", width=5)
+            for i in range(3):
+                b += ellipse(W * (0.4 + i * 0.1), H * 0.5, 7, 7, "#b89a62", 1, INK, 2)
+    elif kind in ("book", "ledger"):
+        b += box(rnd, 10, H * 0.4, W - 20, H * 0.5, "#8a6a40" if kind == "book" else "#3a3a4a", width=4)
+        b += box(rnd, 14, H * 0.36, W - 28, H * 0.1, "#e8e0c8", width=2)
+    elif kind == "offering_table":
+        b += box(rnd, 6, H * 0.25, W - 12, H * 0.2, "#4a2a20", width=5)
+        b += line(rnd, 20, H * 0.45, 20, H - 4, 8, "#4a2a20")
+        b += line(rnd, W - 20, H * 0.45, W - 20, H - 4, 8, "#4a2a20")
+        b += ellipse(W / 2, H * 0.2, W * 0.1, H * 0.08, "#8a8070", 1, INK, 3)
+        b += grain(rnd, W, H * 0.3, 30, "#a09880", 0.6, 2)
+    elif kind == "bagua":
+        b += ellipse(W / 2, H / 2, W * 0.45, H * 0.45, "#6a4a2a", 1, INK, 6)
+        for i in range(8):
+            a = i * math.pi / 4
+            b += line(rnd, W / 2 + math.cos(a) * W * 0.25, H / 2 + math.sin(a) * H * 0.25,
+                      W / 2 + math.cos(a) * W * 0.4, H / 2 + math.sin(a) * H * 0.4, 6, "#c8a870")
+        b += ellipse(W / 2, H / 2, W * 0.16, H * 0.16, "#e8e0cc", 1, INK, 3)
+    elif kind in ("fish_gate", "fish_gate_open"):
+        if kind == "fish_gate":
+            b += box(rnd, 6, 6, W - 12, H - 8, "#4a3a28", width=7)
+            for r in range(3):
+                for c in range(5):
+                    b += fish(W * (0.15 + c * 0.175), H * (0.3 + r * 0.18), 9, "#c8a870")
+        else:
+            b += box(rnd, 6, 6, W - 12, H - 8, "#0d0b09", width=7)
+            b += glow(W / 2, H * 0.6, W * 0.6, "#8ea0b0", 0.3, "fg")
+    elif kind == "vegetables":
+        for i in range(6):
+            x = W * (0.1 + i * 0.16)
+            b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#5a8a40" stroke="%s" stroke-width="3"/>' % (
+                x, H - 6, x - 22, H * 0.3, x, 8, x + 22, H * 0.3, x, H - 6, INK)
+    elif kind in ("stones", "stones_night"):
+        for i, (x, y, r) in enumerate(((0.3, 0.7, 0.3), (0.65, 0.72, 0.28), (0.48, 0.38, 0.24))):
+            b += ellipse(W * x, H * y, W * r, H * r * 0.9, "#6e6a62", 1, INK, 5)
+        if kind == "stones_night":
+            b += ellipse(W * 0.46, H * 0.82, 10, 5, "#c8b070", 0.8)
+    elif kind == "pond":
+        b += ellipse(W / 2, H / 2, W * 0.48, H * 0.42, "#101418", 1, INK, 5)
+        b += line(rnd, W * 0.2, H * 0.4, W * 0.5, H * 0.42, 3, "#6a7a80", 0.6)
+    elif kind in ("iron_gate", "iron_gate_open"):
+        if kind == "iron_gate":
+            for i in range(7):
+                b += line(rnd, 12 + i * (W - 24) / 6, 6, 12 + i * (W - 24) / 6, H - 4, 7, "#3a3a3c")
+            b += line(rnd, 8, H * 0.15, W - 8, H * 0.15, 8, "#3a3a3c")
+            b += line(rnd, 8, H * 0.6, W - 8, H * 0.6, 8, "#3a3a3c")
+            for i in range(6):
+                b += ellipse(W * (0.3 + i * 0.08), H * (0.45 + (i % 2) * 0.05), 10, 7, "none", 1, "#7a7a70", 5)
+            b += box(rnd, W * 0.42, H * 0.5, W * 0.16, H * 0.14, "#6a5a40", width=4)
+        else:
+            b += line(rnd, 12, 6, 12, H - 4, 8, "#3a3a3c")
+            b += '<path d="M14 %.1f L%d %.1f L%d %.1f L14 %.1f" fill="none" stroke="#3a3a3c" stroke-width="7"/>' % (
+                H * 0.15, W * 0.3, H * 0.25, W * 0.3, H * 0.7, H * 0.6)
+    elif kind == "shrine_altar":
+        b += box(rnd, 6, H * 0.55, W - 12, H * 0.42, "#3a1c18", width=6)
+        for r in range(2):
+            for c in range(6):
+                b += lantern(rnd, W * (0.1 + c * 0.16), H * (0.18 + r * 0.22), 14, lit=True)
+    elif kind == "keypad_door":
+        b += box(rnd, 6, 6, W - 12, H - 8, "#3a2418", width=7)
+        b += spider(rnd, W / 2, H * 0.3, W * 0.2, lanterns=True)
+        b += box(rnd, W * 0.62, H * 0.5, W * 0.22, H * 0.2, "#202428", width=3)
+        for r in range(3):
+            for c in range(3):
+                b += '<rect x="%.1f" y="%.1f" width="7" height="7" fill="#70c090"/>' % (
+                    W * 0.65 + c * 11, H * 0.53 + r * 11)
+    elif kind == "back_table":
+        b += box(rnd, 6, H * 0.3, W - 12, H * 0.2, "#3a2418", width=5)
+        b += line(rnd, 24, H * 0.5, 24, H - 4, 9, "#3a2418")
+        b += line(rnd, W - 24, H * 0.5, W - 24, H - 4, 9, "#3a2418")
+        b += lantern(rnd, W / 2, H * 0.1, 14, paper="#fbf8ef")
+    elif kind == "camp_bed":
+        b += box(rnd, 6, H * 0.3, W - 12, H * 0.35, "#5a6a50", width=5)
+        b += box(rnd, W * 0.5, H * 0.25, W * 0.45, H * 0.3, "#c85a6a", width=4)
+        b += line(rnd, 16, H * 0.65, 8, H - 4, 6, INK)
+        b += line(rnd, W - 16, H * 0.65, W - 8, H - 4, 6, INK)
+    elif kind in ("bowl", "bowl_full"):
+        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#e8e0d0" stroke="%s" stroke-width="5"/>' % (
+            W * 0.15, H * 0.45, W / 2, H * 1.1, W * 0.85, H * 0.45, INK)
+        if kind == "bowl_full":
+            b += ellipse(W / 2, H * 0.47, W * 0.33, H * 0.07, "#4a2a18", 1)
+    elif kind in ("cup", "cup_full"):
+        b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#e8e0d0" stroke="%s" stroke-width="5"/>' % (
+            W * 0.3, H * 0.4, W * 0.38, H * 0.85, W * 0.62, H * 0.85, W * 0.7, H * 0.4, INK)
+        if kind == "cup_full":
+            b += ellipse(W / 2, H * 0.43, W * 0.18, H * 0.05, "#8a7a40", 1)
+            b += line(rnd, W * 0.4, H * 0.43, W * 0.6, H * 0.46, 3, "#5a2a18")
+    elif kind in ("cage", "cage_full"):
+        b += ellipse(W / 2, H * 0.55, W * 0.3, H * 0.35, "none", 1, "#a08040", 5)
+        for i in range(5):
+            x = W * (0.26 + i * 0.12)
+            b += line(rnd, x, H * 0.25, x, H * 0.88, 3, "#a08040")
+        if kind == "cage_full":
+            b += ellipse(W / 2, H * 0.7, 14, 7, "#3a2a18", 1)
+    elif kind == "white_lantern":
+        b += lantern(rnd, W / 2, H * 0.5, W * 0.34, paper="#fbf8ef")
+    else:
+        b += box(rnd, 6, 6, W - 12, H - 12, "#6a5a48", width=5)
+    return svg(W, H, b)
+
+
+def fish(cx, cy, s, colour):
+    return ('<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f L%.1f %.1f Z" '
+            'fill="%s" stroke="%s" stroke-width="1.5"/>' % (
+                cx - s, cy, cx, cy - s * 0.7, cx + s, cy, cx, cy + s * 0.7, cx - s, cy,
+                cx - s * 1.5, cy - s * 0.5, cx - s * 1.5, cy + s * 0.5, colour, INK))
+
+
+def spider(rnd, cx, cy, r, lanterns=False, lit=False):
+    b = ""
+    for side in (-1, 1):
+        for k in range(4):
+            a = (-0.9 + k * 0.55)
+            kx, ky = cx + side * r * 1.1, cy + a * r * 0.9 - r * 0.4
+            fx, fy = cx + side * r * 2.0, cy + a * r * 1.3 + r * 0.5
+            b += brush(rnd, [(cx, cy), (kx, ky), (fx, fy)], r * 0.18)
+            if lanterns:
+                b += lantern(rnd, fx, fy + r * 0.35, r * 0.22, lit=lit)
+    b += ellipse(cx, cy, r * 0.55, r * 0.7, INK, 0.95)
+    b += ellipse(cx, cy - r * 0.8, r * 0.3, r * 0.28, INK, 0.95)
+    return b
+
+
+def comb(rnd, W, H):
+    b = box(rnd, W * 0.1, H * 0.2, W * 0.8, H * 0.3, "#b08858", width=3)
+    for i in range(12):
+        x = W * 0.14 + i * W * 0.06
+        b += line(rnd, x, H * 0.5, x, H * 0.85, 3, "#8a6838", wobble=0.4, steps=2)
+    return b
+
+
+# ------------------------------------------------------------------ items (128 px icons)
+ITEM_KIND = {6: "matches", 1: "candy", 7: "screwdriver", 8: "handles", 41: "comb", 3: "charm",
+             20: "moon", 18: "sun", 19: "key", 14: "seeds", 16: "soup", 27: "liquor",
+             10: "greens", 21: "tongs", 12: "cricket", 22: "centipede", 28: "centipede_liquor",
+             39: "oil"}
+
+
+def draw_item(kind, seed):
+    S = 128
+    rnd = random.Random(seed)
+    b = ellipse(64, 64, 58, 58, "#2a241e", 0.55)
+    if kind in ("matches", "candy"):
+        return draw_object(kind, 1.28, 1.28, seed)
+    if kind == "screwdriver":
+        b += line(rnd, 30, 98, 64, 64, 18, "#b8432e")
+        b += line(rnd, 64, 64, 104, 24, 6, "#c8c8c0")
+    elif kind == "handles":
+        for i in range(4):
+            x = 24 + i * 26
+            b += line(rnd, x, 24, x, 90, 7, "#8a8a80")
+            b += line(rnd, x, 90, x + 16, 96, 8, "#8a8a80")
+    elif kind == "comb":
+        return svg(S, S, b + comb(rnd, S, S))
+    elif kind == "charm":
+        b += box(rnd, 38, 14, 52, 100, "#e0c050", width=3)
+        b += spider(rnd, 64, 56, 9)
+        for i in range(3):
+            b += line(rnd, 54, 84 + i * 8, 74, 84 + i * 8, 3, RED)
+    elif kind in ("moon", "sun"):
+        b += ellipse(64, 64, 44, 44, "#b08a40", 1, INK, 4)
+        if kind == "moon":
+            b += '<path d="M64 32 A32 32 0 1 0 64 96 A22 32 0 1 1 64 32 Z" fill="#e8d8a0" stroke="%s" stroke-width="3"/>' % INK
+        else:
+            b += ellipse(64, 64, 18, 18, "#f0c050", 1, INK, 3)
+            for i in range(8):
+                a = i * math.pi / 4
+                b += line(rnd, 64 + math.cos(a) * 24, 64 + math.sin(a) * 24,
+                          64 + math.cos(a) * 36, 64 + math.sin(a) * 36, 4, "#f0c050", wobble=0.5, steps=2)
+    elif kind == "key":
+        b += ellipse(44, 50, 18, 18, "none", 1, "#c8a050", 8)
+        b += line(rnd, 58, 62, 104, 100, 8, "#c8a050", wobble=0.5)
+        b += line(rnd, 92, 88, 100, 78, 6, "#c8a050", wobble=0.3, steps=2)
+    elif kind == "seeds":
+        b += box(rnd, 34, 40, 60, 56, "#6a4a30", width=3)
+        for i in range(9):
+            b += ellipse(44 + (i % 3) * 20, 54 + (i // 3) * 14, 5, 4, "#2a2018", 1)
+    elif kind == "soup":
+        b += box(rnd, 40, 30, 48, 72, "#5a4030", width=4)
+        b += box(rnd, 52, 18, 24, 14, "#3a2a20", width=3)
+        b += ellipse(64, 70, 16, 12, "#2a1810", 0.8)
+    elif kind in ("liquor", "centipede_liquor", "oil"):
+        colour = {"liquor": "#d8e0d0", "centipede_liquor": "#a89860", "oil": "#8a6a30"}[kind]
+        b += box(rnd, 42, 40, 44, 70, colour, width=4, opacity=0.9)
+        b += box(rnd, 54, 18, 20, 24, colour, width=3, opacity=0.9)
+        if kind == "centipede_liquor":
+            b += brush(rnd, [(54, 60), (70, 72), (56, 86), (70, 98)], 6, "#5a2a18")
+    elif kind == "greens":
+        b += draw_object("vegetables", 1.28, 1.28, seed).split(">", 1)[1].rsplit("</svg>", 1)[0]
+    elif kind == "tongs":
+        b += line(rnd, 40, 20, 60, 110, 7, "#3a3a38")
+        b += line(rnd, 86, 20, 68, 110, 7, "#3a3a38")
+    elif kind == "cricket":
+        b += ellipse(64, 70, 30, 14, "#3a2a18", 1, INK, 3)
+        b += ellipse(34, 64, 10, 9, "#2a1c10", 1)
+        b += line(rnd, 80, 66, 110, 40, 4, INK)
+        b += line(rnd, 70, 70, 100, 100, 4, INK)
+        b += line(rnd, 30, 58, 10, 30, 2, INK)
+    elif kind == "centipede":
+        pts = [(20 + i * 9, 64 + math.sin(i * 0.9) * 14) for i in range(11)]
+        b += brush(rnd, pts, 14, "#5a2a18")
+        for x, y in pts[1:-1]:
+            b += line(rnd, x, y - 10, x - 3, y - 20, 2, INK, wobble=0.3, steps=2)
+            b += line(rnd, x, y + 10, x - 3, y + 20, 2, INK, wobble=0.3, steps=2)
+    return svg(S, S, b)
+
+
+# ------------------------------------------------------------------ backgrounds
+BACKGROUNDS = {
+    1: "room", 2: "hall", 3: "room", 4: "yard", 5: "room", 13: "cellar", 14: "tunnel", 15: "cave",
+    20: "street", 21: "threshing", 22: "house", 23: "hall", 24: "pond", 25: "path", 26: "shrine",
+    27: "house", 28: "backroom", 30: "stage",
+}
+
+
+def draw_background(m, kind, width_units, player_y):
+    W, H = int(width_units * BG_PPU), int(10.8 * BG_PPU)
+    floor = (5.4 - (player_y - 1.15)) * BG_PPU
+    rnd = random.Random(m * 7919)
+    outdoor = kind in ("street", "threshing", "pond", "path", "yard", "stage")
+    under = kind in ("cellar", "tunnel", "cave")
+    sky = "#b8b4a8" if outdoor else ("#3a3630" if under else "#a89a80")
+    ground = "#7a6a52" if outdoor else ("#2a2622" if under else "#6a563e")
+    b = ('<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+         '<stop offset="1" stop-color="%s"/></linearGradient></defs>' % (
+             sky, "#8a8272" if outdoor else "#5a5042"))
+    b += '<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)
+    if outdoor:
+        for layer, (tone, base, amp) in enumerate((("#8a8a86", 0.55, 0.3), ("#6a6a66", 0.65, 0.18))):
+            pts = ["0 %.1f" % (floor * base)]
+            x = 0
+            while x < W:
+                x += rnd.uniform(60, 160)
+                pts.append("%.1f %.1f" % (x, floor * (base - amp * rnd.random())))
+            b += '<path d="M%s L%d %.1f L0 %.1f Z" fill="%s" opacity="0.85"/>' % (
+                " L".join(pts), W, floor, floor, tone)
+        if kind in ("street", "threshing", "stage"):
+            x = rnd.uniform(20, 120)
+            while x < W - 100:
+                hw = rnd.uniform(140, 240)
+                hh = rnd.uniform(110, 160)
+                b += box(rnd, x, floor - hh, hw, hh, "#b0a68e", width=3)
+                b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s"/>' % (
+                    x - 14, floor - hh, x + hw / 2, floor - hh - 50, x + hw + 14, floor - hh, SOOT)
+                b += box(rnd, x + hw * 0.4, floor - hh * 0.6, hw * 0.2, hh * 0.6, "#3a3026", width=2)
+                b += lantern(rnd, x + hw * 0.3, floor - hh * 0.65, 8)
+                x += hw + rnd.uniform(140, 420)
+        if kind in ("pond", "path"):
+            x = rnd.uniform(0, 80)
+            while x < W:
+                th = rnd.uniform(120, 240)
+                b += brush(rnd, [(x, floor), (x + rnd.uniform(-8, 8), floor - th * 0.6),
+                                 (x + rnd.uniform(-14, 14), floor - th)], 14, "#3a3a34", 0.8)
+                b += ellipse(x, floor - th, rnd.uniform(30, 60), rnd.uniform(20, 40), "#4a5046", 0.7)
+                x += rnd.uniform(120, 300)
+    elif under:
+        b += '<rect width="%d" height="%d" fill="#2a2622"/>' % (W, H)
+        for _ in range(int(W / 40)):
+            x, y = rnd.uniform(0, W), rnd.uniform(0, floor)
+            b += ellipse(x, y, rnd.uniform(20, 60), rnd.uniform(12, 40), "#3a3430", 0.8)
+        if kind == "cave":
+            for i in range(int(W / 28)):
+                b += lantern(rnd, rnd.uniform(10, W - 10), rnd.uniform(40, floor - 60), rnd.uniform(5, 9),
+                             mark=rnd.random() < 0.3)
+        if kind == "tunnel":
+            x = 80
+            while x < W:
+                b += line(rnd, x, 0, x + rnd.uniform(-20, 20), floor, 10, "#1a1612", 0.6)
+                x += rnd.uniform(200, 320)
+    else:
+        wall = {"hall": "#8a7a62", "shrine": "#5a3a2c", "backroom": "#4a3a30"}.get(kind, "#9a8a6e")
+        b += '<rect width="%d" height="%.1f" fill="%s"/>' % (W, floor, wall)
+        x = 0
+        while x < W:
+            b += line(rnd, x, 0, x, floor, 12, "#3a2a1c", 0.9)
+            x += rnd.uniform(180, 260)
+        b += line(rnd, 0, 36, W, 36, 16, "#3a2a1c", 0.9, steps=12)
+        if kind in ("hall", "shrine"):
+            for i in range(int(W / 160)):
+                b += lantern(rnd, 60 + i * 160 + rnd.uniform(-20, 20), 90, 10,
+                             lit=kind == "shrine", mark=kind == "shrine")
+        if m == 1:
+            # the nightstand under the matches, the desk under the lamp and the candy, the bed
+            for cx, wu, hu in ((-8.5, 1.0, 0.7), (-2.0, 3.2, 0.75), (-11.5, 2.6, 0.8)):
+                px = (cx + width_units / 2) * BG_PPU
+                b += box(rnd, px - wu * BG_PPU / 2, floor - hu * BG_PPU, wu * BG_PPU, hu * BG_PPU, WOOD, width=3)
+    b += '<rect y="%.1f" width="%d" height="%.1f" fill="%s"/>' % (floor, W, H - floor, ground)
+    b += line(rnd, 0, floor, W, floor, 5, INK, 0.9, steps=max(6, int(W / 120)))
+    b += grain(rnd, W, H, int(W * 0.5), INK, 0.12, 1.6)
+    b += grain(rnd, W, H, int(W * 0.2), "#fff6e0", 0.06, 1.2)
+    # ink darkening at the top and bottom edges, as on an old scroll
+    b += ('<defs><linearGradient id="edge" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#000" stop-opacity="0.45"/>'
+          '<stop offset="0.25" stop-color="#000" stop-opacity="0"/><stop offset="0.8" stop-color="#000" stop-opacity="0"/>'
+          '<stop offset="1" stop-color="#000" stop-opacity="0.5"/></linearGradient></defs>'
+          '<rect width="%d" height="%d" fill="url(#edge)"/>' % (W, H))
+    return svg(W, H, b)
+
+
+# ------------------------------------------------------------------ pages and hints
+def inner(text):
+    return text.split(">", 1)[1].rsplit("</svg>", 1)[0]
+
+
+def size_of(text):
+    head = text.split(">", 1)[0]
+    w = float(head.split('width="')[1].split('"')[0])
+    h = float(head.split('height="')[1].split('"')[0])
+    return w, h
+
+
+def placed(text, cx, cy, box_size):
+    """A drawn picture scaled into a square of box_size centred on (cx, cy)."""
+    w, h = size_of(text)
+    s = box_size / max(w, h)
+    return '<g transform="translate(%.1f %.1f) scale(%.3f)">%s</g>' % (
+        cx - w * s / 2, cy - h * s / 2, s, inner(text))
+
+
+def picture(name, seed=1):
+    if name in ITEM_KIND.values() and name not in ("matches", "candy", "tongs"):
+        return draw_item(name, seed)
+    return draw_object(name, 1.6, 1.6, seed)
+
+
+def paper(rnd, W, H, tone=PAPER):
+    b = '<rect width="%d" height="%d" fill="%s"/>' % (W, H, tone)
+    b += grain(rnd, W, H, int(W * H / 900), INK, 0.1, 1.6)
+    return b
+
+
+def arrow(rnd, x1, y, x2):
+    return (line(rnd, x1, y, x2, y, 10, RED, 0.9) +
+            '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s"/>' % (x2, y - 22, x2 + 30, y, x2, y + 22, RED))
+
+
+def pictogram(rnd, left, right, W=960, H=540):
+    """Hint picture: the things on the left go to the thing on the right."""
+    b = paper(rnd, W, H, "#cfc2a4")
+    n = len(left)
+    size = min(260, 480 / n)
+    for i, name in enumerate(left):
+        b += placed(picture(name, i + 3), 60 + size / 2 + i * (size + 10), H / 2, size)
+    b += arrow(rnd, 60 + n * (size + 10) + 10, H / 2, 640)
+    b += placed(picture(right, 9), 800, H / 2, 280)
+    return b
+
+
+def grid(rnd, rows, cols, cell, x0, y0, fill_of):
+    b = ""
+    for r in range(rows):
+        for c in range(cols):
+            f = fill_of(r, c)
+            b += box(rnd, x0 + c * cell, y0 + r * cell, cell - 8, cell - 8, f or "#e8dcc0", width=3)
+    return b
+
+
+def dots(cx, cy, n, r=9, colour=INK):
+    return "".join(ellipse(cx - (n - 1) * r * 1.3 + i * r * 2.6, cy, r, r, colour, 0.9) for i in range(n))
+
+
+BUBBLES = [[0, 1, 2, 2, 0], [0, 0, 0, 1, 2], [1, 0, 0, 3, 0]]
+LIT = {1, 3, 4, 6, 9, 14}
+GREEN, YELLOW = "#6a9a48", "#d0b44a"
+
+
+def fish_board(rnd, x0, y0, cell, colour=RED):
+    b = ""
+    for r in range(3):
+        for c in range(5):
+            cx, cy = x0 + c * cell, y0 + r * cell
+            b += fish(cx, cy, cell * 0.28, colour)
+            for k in range(BUBBLES[r][c]):
+                b += ellipse(cx + cell * 0.38, cy - cell * 0.18 - k * cell * 0.14, cell * 0.05, cell * 0.05,
+                             "none", 1, INK, 3)
+    return b
+
+
+def draw_page(p):
+    W, H = 1200, 900
+    rnd = random.Random(p * 31)
+    b = paper(rnd, W, H, "#2a241e" if p in (3, 9) else PAPER)
+    if p == 3:
+        b += box(rnd, 80, 640, 1040, 220, WOOD, width=8)
+        b += ellipse(600, 620, 260, 50, "#6a5a40", 1, INK, 8)
+        b += ellipse(600, 430, 170, 210, "#c8d0c8", 0.35, INK, 8)
+        b += box(rnd, 520, 190, 160, 50, SOOT, width=6)
+    elif p == 4:
+        b += ellipse(600, 450, 420, 420, "#ece4d0", 1, "#7a5a3a", 26)
+        b += grid(rnd, 3, 5, 130, 280, 270, lambda r, c: RED if r * 5 + c in LIT else None)
+    elif p == 5:
+        b += box(rnd, 380, 160, 520, 560, "#b0a088", width=8)
+        b += grid(rnd, 3, 4, 110, 420, 300, lambda r, c: GREEN if c in (0, 3) else YELLOW)
+        b += placed(draw_object("xiaochuan", 1.0, 1.7, 2), 220, 560, 360)
+        b += placed(draw_object("xiaochuan", 1.0, 1.7, 5), 1030, 580, 300)
+    elif p == 6:
+        b += box(rnd, 120, 110, 960, 680, "#e8dcc0", width=10)
+        b += fish_board(rnd, 250, 260, 175)
+    elif p == 7:
+        herbs = ["salt", "boxed", "rush", "vine", "cinnabar", "jujube"]
+        for i, herb in enumerate(herbs):
+            cx, cy = 200 + (i % 3) * 400, 260 + (i // 3) * 380
+            b += box(rnd, cx - 150, cy - 150, 300, 300, "#e8dcc0", width=4)
+            if herb == "salt":
+                b += ellipse(cx, cy + 40, 90, 50, "#f4f4f0", 1, INK, 4)
+                b += line(rnd, cx - 120, cy - 120, cx + 120, cy + 120, 16, RED)
+                b += line(rnd, cx + 120, cy - 120, cx - 120, cy + 120, 16, RED)
+            elif herb == "boxed":
+                b += box(rnd, cx - 90, cy - 60, 180, 130, "#5a3a24", width=6)
+                b += ellipse(cx, cy + 110, 14, 14, RED, 1)
+            elif herb == "rush":
+                for k in range(7):
+                    b += line(rnd, cx - 60 + k * 20, cy + 110, cx - 40 + k * 14, cy - 110, 6, "#6a7a40")
+            elif herb == "vine":
+                b += brush(rnd, [(cx - 110, cy + 90), (cx - 30, cy - 40), (cx + 40, cy + 40), (cx + 110, cy - 90)], 18, "#5a4a30")
+                for k in range(4):
+                    b += ellipse(cx - 80 + k * 55, cy - 10 + (k % 2) * 40, 26, 14, "#5a7a40", 1, INK, 2)
+            elif herb == "cinnabar":
+                for k in range(9):
+                    b += ellipse(cx - 60 + (k % 3) * 60, cy - 50 + (k // 3) * 50, 22, 18, "#c0392b", 1, INK, 2)
+            else:
+                for k in range(12):
+                    b += ellipse(cx - 75 + (k % 4) * 50, cy - 60 + (k // 4) * 60, 16, 11, "#8a5a30", 1, INK, 2)
+    elif p == 8:
+        for r in range(9):
+            y = 140 + r * 75
+            for c, x in enumerate((140, 380, 620, 860)):
+                colour = RED if (c == 3 and r == 8) else INK
+                b += line(rnd, x, y, x + (60 if c == 3 else 180), y, 9 if c == 3 else 6, colour, 0.8)
+        b += line(rnd, 100, 800, 1100, 800, 4, INK)
+        b += ellipse(900, 740, 40, 40, RED, 0.6)
+    elif p == 9:
+        b += box(rnd, 60, 560, 1080, 260, "#3a2418", width=8)
+        b += glow(600, 330, 320, "#8ea0b0", 0.12, "p9")
+    return svg(W, H, b)
+
+
+STORY_PICTOS = [
+    (["matches"], "lamp"), (["hoop"], "treasure_box"), (["screwdriver"], "power_box"),
+    (["power_box_open"], "hatch"), (["handles"], "chest"), (["small_door_open"], "lanterns_unlit"),
+    (["charm"], "grandpa_awake"), (["candy"], "xiaochuan"), (["sun", "moon"], "bagua"),
+    (["comb"], "old_wall"), (["key"], "door_inner"), (["chest_locked"], "xiaochuan"),
+    (["book"], "stove"), (["papercut_window"], "fish_gate"), (["greens", "tongs"], "stones_night"),
+    (["centipede", "liquor"], "stove"), (["moon", "sun"], "iron_gate"), (["charm"], "keypad_door"),
+    (["bowl_full", "cup_full", "cage_full"], "white_lantern"),
+]
+
+
+def draw_story_tip(k):
+    rnd = random.Random(1000 + k)
+    left, right = STORY_PICTOS[k - 1]
+    body = pictogram(rnd, left, right)
+    if k == 17:
+        body += lantern(rnd, 120, 90, 30) + lantern(rnd, 200, 90, 30)
+    return svg(960, 540, body)
+
+
+def draw_puzzle_tip(k):
+    W, H = 960, 540
+    rnd = random.Random(2000 + k)
+    b = paper(rnd, W, H, "#cfc2a4")
+    if k == 1:
+        b += grid(rnd, 3, 5, 120, 180, 90, lambda r, c: RED if r * 5 + c in LIT else None)
+    elif k == 2:
+        b = pictogram(rnd, ["treasure_box"], "screwdriver")
+    elif k == 3:
+        b = pictogram(rnd, ["handles"], "chest")
+    elif k == 4:
+        for i in range(4):
+            b += placed(draw_item("handles", i), 140 + i * 230, 200, 160)
+            b += dots(140 + i * 230, 400, i + 1)
+    elif k == 5:
+        b += grid(rnd, 4, 4, 100, 260, 70, lambda r, c: "#5a6258")
+        b += arrow(rnd, 120, 110, 230)
+        for r in range(4):
+            b += lantern(rnd, 720, 115 + r * 100, 22, lit=True)
+    elif k == 6:
+        for i, name in enumerate(("lantern", "lantern", "moon", "sun")):
+            cx = 150 + i * 220
+            if name == "lantern":
+                b += lantern(rnd, cx, 270, 70)
+            else:
+                b += placed(draw_item(name, i), cx, 270, 200)
+    elif k == 7:
+        b += placed(draw_item("charm", 1), 160, 270, 260)
+        for i, n in enumerate((1, 4, 1)):
+            b += box(rnd, 360 + i * 190, 170, 160, 200, "#202428", width=4)
+            b += dots(440 + i * 190, 270, n, 12, "#70c090")
+    elif k == 8:
+        b = pictogram(rnd, ["greens"], "stones_night")
+    elif k == 9:
+        b = pictogram(rnd, ["tongs"], "centipede")
+    elif k == 10:
+        b = pictogram(rnd, ["seeds", "greens", "cinnabar_dish"], "stove")
+        b += line(rnd, 40, 60, 150, 150, 10, RED) + line(rnd, 150, 60, 40, 150, 10, RED)
+        b += ellipse(95, 105, 40, 26, "#f4f4f0", 0.9, INK, 3)
+    elif k == 11:
+        b = pictogram(rnd, ["centipede", "liquor"], "stove")
+    elif k == 12:
+        b = pictogram(rnd, ["comb"], "old_wall")
+    elif k == 13:
+        b += grid(rnd, 3, 4, 130, 220, 80, lambda r, c: GREEN if c in (0, 3) else YELLOW)
+    elif k == 14:
+        b += placed(draw_item("sun", 1), 160, 270, 200) + arrow(rnd, 280, 270, 380)
+        b += placed(draw_item("moon", 2), 560, 270, 200) + arrow(rnd, 680, 270, 760)
+        b += placed(draw_object("bagua", 1.6, 1.6, 3), 880, 270, 140)
+    elif k == 15:
+        b = pictogram(rnd, ["bagua"], "book")
+    elif k == 16:
+        for i, creature in enumerate(("toad", "toad", "scorpion")):
+            cx = 200 + i * 280
+            b += ellipse(cx, 270, 120, 120, "#6a4a2c", 1, INK, 6)
+            if creature == "toad":
+                b += ellipse(cx, 280, 60, 44, "#5a6a3a", 1, INK, 4)
+                b += ellipse(cx - 30, 240, 14, 14, "#5a6a3a", 1, INK, 3) + ellipse(cx + 30, 240, 14, 14, "#5a6a3a", 1, INK, 3)
+            else:
+                b += brush(rnd, [(cx - 50, 300), (cx, 290), (cx + 40, 260), (cx + 30, 210), (cx + 5, 200)], 22, "#6a3a20")
+                b += line(rnd, cx - 50, 300, cx - 80, 260, 8, "#6a3a20") + line(rnd, cx - 50, 300, cx - 80, 330, 8, "#6a3a20")
+    elif k == 17:
+        b += fish_board(rnd, 180, 130, 150, "#c8a870")
+    return svg(W, H, b)
+
+
+def draw_all(root, objects, widths, story_tips, puzzle_tips):
+    for index, (kind, w, h) in objects.items():
+        write(root, "MapEvent", str(index), draw_object(kind, w, h, index))
+    for number, kind in ITEM_KIND.items():
+        write(root, "Item", str(number), draw_item(kind, number))
+    for p in range(3, 10):
+        write(root, "Page", str(p), draw_page(p))
+    for k in range(1, len(story_tips) + 1):
+        write(root, "Tips", str(k), draw_story_tip(k))
+    for k in range(1, len(puzzle_tips) + 1):
+        write(root, "MiniGameTips", str(k), draw_puzzle_tip(k))
+    for m, (width, y) in widths.items():
+        write(root, "Map", str(m), draw_background(m, BACKGROUNDS[m], width, y),
+              side={"pixelsPerUnit": BG_PPU})
+
+
