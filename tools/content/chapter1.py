@@ -125,19 +125,25 @@ def stand(y, height):
     return round(y - FLOOR_OFFSET + height / 2, 2)
 
 
+def image_of(m):
+    """The background picture of map m: its own number, except that picture 1 is the plain
+    hallway the engine's tests build their maps on, so map 1's room is picture 101."""
+    return 101 if m == 1 else m
+
+
 def map_record(m, width, y, left=0, right=0, entries=None, normal=(), autos=(), strips=(),
                left_limit="", right_limit="", light=HOUSE_NIGHT, player_light="000000", fog=False):
-    WIDTHS[m] = (width, y)
+    WIDTHS[image_of(m)] = (width, y)
     half = width / 2 - 1.7
     entries = entries or [(-half + 0.0, y), (half, y)]
-    put("MapData", m, mapImageIndex=m, leftMap=left or "", rightMap=right or "",
+    put("MapData", m, mapImageIndex=image_of(m), leftMap=left or "", rightMap=right or "",
         normalEvent=list(normal), autoEvent=list(autos),
         touchAutoEvent="|".join(",".join(text(v) for v in s) for s in strips),
         playerPos="|".join("%s,%s" % (text(a), text(b)) for a, b in entries), playerScale=1,
         mapLeftLimit=left_limit, mapRightLimit=right_limit, mapLightColor=light,
         playerLightColor=player_light, hasFog=1 if fog else "")
 
-# Background sizes: map -> (width in world units, the player's y).
+# Background pictures: number -> (width in world units, the player's y on that map).
 WIDTHS = {}
 # Art wanted for each map object: image number -> (kind, width, height) in world units.
 ART = {}
@@ -169,7 +175,7 @@ thing(101, -8.5, 0, "matches", 0.9, 0.9, icon=1, floor=False, requireSwitch=[31]
 think(1001, "抽屉里摸到一盒火柴。")
 thing(102, -3, 0, "lamp", 0.9, 1.3, icon=1, floor=False, requireSwitch=[32], showPanel=3)
 thing(103, -3, 0, "lamp_lit", 0.9, 1.3, icon=0, floor=False, requireSwitch=[2],
-      lightType="1,1,FFC878")
+      lightType="1,1,FFC878", lightIntensityGradient="0.8,1,1.2,0.3")
 thing(104, -1.2, 0, "candy", 0.8, 0.6, icon=1, floor=False, requireSwitch=[2, 34],
       dialogGroup=1005, getItem=1, changeSwitch=off(34))
 think(1005, "进村前在镇上给小禾买的奶糖。", "她从小就爱吃这个。十七岁了也没变。")

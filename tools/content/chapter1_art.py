@@ -564,13 +564,14 @@ def draw_item(kind, seed):
 
 # ------------------------------------------------------------------ backgrounds
 BACKGROUNDS = {
-    1: "room", 2: "hall", 3: "room", 4: "yard", 5: "room", 13: "cellar", 14: "tunnel", 15: "cave",
+    101: "room", 2: "hall", 3: "room", 4: "yard", 5: "room", 13: "cellar", 14: "tunnel", 15: "cave",
     20: "street", 21: "threshing", 22: "house", 23: "hall", 24: "pond", 25: "path", 26: "shrine",
     27: "house", 28: "backroom", 30: "stage",
 }
 
 
 def draw_background(m, kind, width_units, player_y):
+    """Background picture number m (the map's own number, or 101 for map 1)."""
     W, H = int(width_units * BG_PPU), int(10.8 * BG_PPU)
     floor = (5.4 - (player_y - 1.15)) * BG_PPU
     rnd = random.Random(m * 7919)
@@ -636,7 +637,7 @@ def draw_background(m, kind, width_units, player_y):
             for i in range(int(W / 160)):
                 b += lantern(rnd, 60 + i * 160 + rnd.uniform(-20, 20), 90, 10,
                              lit=kind == "shrine", mark=kind == "shrine")
-        if m == 1:
+        if m == 101:
             # the nightstand under the matches, the desk under the lamp and the candy, the bed
             for cx, wu, hu in ((-8.5, 1.0, 0.7), (-2.0, 3.2, 0.75), (-11.5, 2.6, 0.8)):
                 px = (cx + width_units / 2) * BG_PPU
