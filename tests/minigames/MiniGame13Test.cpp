@@ -123,7 +123,9 @@ TEST_F(MiniGame13Test, TwelveQuickDoubleTapsCompareOnlyAfterTwentyFourTaps) {
         TapObject(Fish(0));
         TapObject(Fish(0));
         Seconds(0.2f);
-        if (i < 11) ASSERT_FALSE(events().isRunEvent) << "after double tap " << i;
+        if (i < 11) {
+            ASSERT_FALSE(events().isRunEvent) << "after double tap " << i;
+        }
     }
     EXPECT_EQ(DialogShown(), 196) << "the comparison came with the twelfth check";
 }

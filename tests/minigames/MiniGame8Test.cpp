@@ -42,7 +42,9 @@ TEST_F(MiniGame8Test, TheSpotTakesOnlyTheVegetable) {
         FinishDialog();
         EXPECT_FALSE(SwitchOn(729));
         EXPECT_FLOAT_EQ(Alpha(Piece("Vegetable")), 0.0f);
-        if (item) EXPECT_TRUE(Holds(item));
+        if (item) {
+            EXPECT_TRUE(Holds(item));
+        }
         TapPiece("ExitBtn");
         Frame();
     }

@@ -258,7 +258,8 @@ TEST_F(PlayerTest, RightAfterACrossingPushingOnDoesNothingForASecondOfFreeTime) 
 
 TEST_F(PlayerTest, TheDeadEndRemarkComesOnTheFirstPushAndNotAgainWhilePushing) {
     AddMap(1);
-    Enter(1, {-9.5f, -1.0f});
+    Enter(1, {0.0f, -1.0f});
+    PlacePlayer(map->mapLeftmost + 0.3f);  // next to the edge, however wide picture 1 is
     Button(0)->isPress = true;
     Seconds(0.5f);
     EXPECT_EQ(log.Count(kRemark), 1) << "the first check passes at once";
@@ -279,7 +280,8 @@ TEST_F(PlayerTest, TheDeadEndRemarkComesOnTheFirstPushAndNotAgainWhilePushing) {
 
 TEST_F(PlayerTest, ShortAbsencesFromTheDeadEndBringNoNewRemark) {
     AddMap(1);
-    Enter(1, {-9.5f, -1.0f});
+    Enter(1, {0.0f, -1.0f});
+    PlacePlayer(map->mapLeftmost + 0.3f);  // next to the edge, however wide picture 1 is
     Button(0)->isPress = true;
     Seconds(0.5f);
     ASSERT_EQ(log.Count(kRemark), 1);

@@ -10,6 +10,7 @@
 #include "content/ContentFixture.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
+#include "minigames/MiniGamePanel.h"
 #include "panels/GuidePanel.h"
 #include "panels/UIManager.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -81,10 +82,16 @@ protected:
         ASSERT_NE(lights, nullptr);
         ASSERT_NE(enemy, nullptr);
         Frame();
+        // The new game's opening scene would take the player to its own map; the tests build
+        // their maps themselves.
+        if (MiniGamePanel* host = MiniGamePanel::Current()) host->CloseAndDiscard();
+        Frame();
+        events->isRunEvent = false;
+        events->isRunAutoEvent = false;
         if (GuidePanel* guide = GuidePanel::Instance()) guide->guideIndex = 6;
     }
 
-    // A map of the placeholder background (24 x 10.8 world units).
+    // A map drawn with background picture 1 (its width comes from the picture).
     MapData& AddMap(int index, int leftMap = 0, int rightMap = 0) {
         MapData m;
         m.index = index;
