@@ -283,23 +283,23 @@ def draw_object(kind, w, h, seed):
             b += ellipse(W / 2, 14 + i * (H - 40) / 7, 10, 14, "none", 1, "#8a8880", 5)
         b += ellipse(W / 2, H - 20, 22, 16, "none", 1, "#8a8880", 7)
     elif kind == "rack":
-        b += line(rnd, 10, 10, 10, H - 4, 8, "#3a3a38")
-        b += line(rnd, W - 10, 10, W - 10, H - 4, 8, "#3a3a38")
-        b += line(rnd, 10, H * 0.2, W - 10, H * 0.2, 6, "#3a3a38")
+        b += line(rnd, 10, 10, 10, H - 4, 8, "#8a8a84")
+        b += line(rnd, W - 10, 10, W - 10, H - 4, 8, "#8a8a84")
+        b += line(rnd, 10, H * 0.2, W - 10, H * 0.2, 6, "#8a8a84")
         for i in range(4):
             x = 30 + i * (W - 60) / 3
-            b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#7a7a70")
-            b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#7a7a70")
+            b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#c8c8bc")
+            b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#c8c8bc")
     elif kind == "comb_floor":
         b += comb(rnd, W, H)
     elif kind == "chest":
-        b += box(rnd, 6, H * 0.15, W - 12, H * 0.8, "#4a3a2a", width=6)
+        b += box(rnd, 6, H * 0.15, W - 12, H * 0.8, "#8a6a44", width=6)
         for x in (0.2, 0.5, 0.8):
             b += line(rnd, W * x, H * 0.15, W * x, H * 0.95, 8, "#6e6a62")
         b += box(rnd, W * 0.45, H * 0.45, W * 0.1, H * 0.12, "#1c1a18", width=2)
     elif kind in ("small_door",):
-        b += box(rnd, 6, 6, W - 12, H - 8, "#3a2e22", width=6)
-        b += line(rnd, 6, H * 0.5, W - 6, H * 0.5, 10, "#5a5048")
+        b += box(rnd, 6, 6, W - 12, H - 8, "#7a5e40", width=6)
+        b += line(rnd, 6, H * 0.5, W - 6, H * 0.5, 10, "#a09080")
     elif kind == "lanterns_unlit":
         for i in range(4):
             b += lantern(rnd, W * (0.14 + i * 0.24), H * 0.55, H * 0.26, mark=True)
@@ -578,7 +578,7 @@ def draw_background(m, kind, width_units, player_y):
     outdoor = kind in ("street", "threshing", "pond", "path", "yard", "stage")
     under = kind in ("cellar", "tunnel", "cave")
     sky = "#b8b4a8" if outdoor else ("#3a3630" if under else "#a89a80")
-    ground = "#7a6a52" if outdoor else ("#2a2622" if under else "#6a563e")
+    ground = "#7a6a52" if outdoor else ("#4e463c" if under else "#6a563e")
     b = ('<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
          '<stop offset="1" stop-color="%s"/></linearGradient></defs>' % (
              sky, "#8a8272" if outdoor else "#5a5042"))
@@ -612,10 +612,11 @@ def draw_background(m, kind, width_units, player_y):
                 b += ellipse(x, floor - th, rnd.uniform(30, 60), rnd.uniform(20, 40), "#4a5046", 0.7)
                 x += rnd.uniform(120, 300)
     elif under:
-        b += '<rect width="%d" height="%d" fill="#2a2622"/>' % (W, H)
+        # light stone: the dark comes from the map's light, the lantern shows what is there
+        b += '<rect width="%d" height="%d" fill="#6a6256"/>' % (W, H)
         for _ in range(int(W / 40)):
             x, y = rnd.uniform(0, W), rnd.uniform(0, floor)
-            b += ellipse(x, y, rnd.uniform(20, 60), rnd.uniform(12, 40), "#3a3430", 0.8)
+            b += ellipse(x, y, rnd.uniform(20, 60), rnd.uniform(12, 40), "#7e7668", 0.8, INK, 1.5)
         if kind == "cave":
             for i in range(int(W / 28)):
                 b += lantern(rnd, rnd.uniform(10, W - 10), rnd.uniform(40, floor - 60), rnd.uniform(5, 9),
