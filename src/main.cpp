@@ -33,6 +33,7 @@ bool SetDeveloperStart(const CommandLine& cl, std::string& error) {
     options.switches = cl.switches;
     options.items = cl.items;
     options.puzzle = cl.puzzle;
+    options.skipTutorial = cl.skipTutorial;
     DeveloperStart::pending = options.any();
     return true;
 }
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
     const BuildSettings& build = BuildSettings::Load(options.assetsDir);
     options.width = build.window.width;
     options.height = build.window.height;
+    if (cl->width > 0) {
+        options.width = cl->width;
+        options.height = cl->height;
+    }
     Engine engine(options);
     engine.SetAudio(AudioBackend::CreateDefault(cl->headless));
     RegisterRenderTestScene(engine.scenes());

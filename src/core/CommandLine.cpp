@@ -18,9 +18,9 @@ bool ParseInt(const std::string& text, int& out) {
 const char* CommandLine::Usage() {
     return "usage: lantern [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] "
            "[--headless]\n"
-           "               [--frames N] [--screenshot FILE.png] [--scene NAME] [--map N[,x,y]]\n"
-           "               [--puzzle N] [--switch N=0|1]... [--item N]... [--script FILE]\n"
-           "               [--log FILE] [--debug] [--help]";
+           "               [--size WxH] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
+           "               [--map N[,x,y]] [--puzzle N] [--switch N=0|1]... [--item N]...\n"
+           "               [--skip-tutorial] [--script FILE] [--log FILE] [--debug] [--help]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -55,6 +55,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.fullscreen = true;
         } else if (a == "--debug") {
             cl.debug = true;
+        } else if (a == "--skip-tutorial") {
+            cl.skipTutorial = true;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
         } else if (a == "--assets") {
@@ -63,6 +65,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!number(cl.frames)) return std::nullopt;
             if (cl.frames < 0) {
                 error = "--frames needs a number of 0 or more";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            auto x = text.find('x');
+            if (x == std::string::npos || !ParseInt(text.substr(0, x), cl.width) ||
+                !ParseInt(text.substr(x + 1), cl.height) || cl.width < 64 || cl.height < 36 ||
+                cl.width > 7680 || cl.height > 4320) {
+                error = "--size needs WIDTHxHEIGHT between 64x36 and 7680x4320, not '" + text + "'";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {

@@ -14,6 +14,8 @@ struct CommandLine {
     bool headless = false;
     std::optional<bool> fullscreen;
     int frames = -1;  // -1: run until quit
+    int width = 0;    // --size; 0: the build's window size
+    int height = 0;
     std::string screenshot;
     std::string scene;
     std::string map;  // "N" or "N,x,y"
@@ -23,6 +25,7 @@ struct CommandLine {
     std::string script;
     std::string logFile;
     bool debug = false;
+    bool skipTutorial = false;
     bool help = false;
 
     // Parses argv; on a bad option returns nothing and puts the reason in `error`.

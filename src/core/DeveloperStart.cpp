@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"
+#include "panels/GuidePanel.h"
 #include "panels/ItemPanel.h"
 #include "panels/UIManager.h"
 #include "platform/app/Engine.h"
@@ -106,6 +107,11 @@ Task DeveloperStart::IEApply() {
                 if (GameObject* main = hud->mainPanel.get()) main->SetActive(true);
         }
     co_await IESettle();
+    if (options.skipTutorial)
+        if (GuidePanel* guide = GuidePanel::Instance()) {
+            guide->Guide(false);
+            guide->guideIndex = GuidePanel::kOver;
+        }
     GameManager* gm = GameManager::Instance();
     if (gm && gm->dataManager)
         for (const auto& [number, state] : options.switches)

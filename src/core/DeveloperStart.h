@@ -1,4 +1,5 @@
-// Starting anywhere, for development: the --map, --switch, --item and --puzzle options. Their
+// Starting anywhere, for development: the --map, --switch, --item, --puzzle and --skip-tutorial
+// options. Their
 // values are set by the program before the first scene loads. When any is given, the logo and the
 // start menu pass by themselves (the start menu resumes as soon as it may, so the game scene opens
 // with its content loaded and starts a new game or loads slot 0 as usual); then the component in
@@ -29,8 +30,12 @@ public:
         std::vector<std::pair<int, bool>> switches;
         std::vector<int> items;
         int puzzle = 0;
+        // The tutorial is put behind the player before anything else happens.
+        bool skipTutorial = false;
 
-        bool any() const { return map || !switches.empty() || !items.empty() || puzzle != 0; }
+        bool any() const {
+            return map || !switches.empty() || !items.empty() || puzzle != 0 || skipTutorial;
+        }
     };
 
     // "N" or "N,x,y" as --map takes it; false (with the reason in `error`) when malformed.

@@ -10,8 +10,12 @@
 
 #include "core/GameManager.h"
 #include "events/EventManager.h"
+#include "minigames/MiniGamePanel.h"
+#include "minigames/SceneKit.h"
 #include "panels/DialogPanel.h"
+#include "panels/GuidePanel.h"
 #include "panels/ItemPanel.h"
+#include "panels/UIManager.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
@@ -21,7 +25,11 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "world/PlayerController.h"
 #include "world/SetMapData.h"
 
 namespace lantern {
@@ -104,6 +112,25 @@ bool ScreenOfWorld(glm::vec3 world, glm::vec2& screen) {
     if (!camera) return false;
     screen = camera->WorldToScreenPoint(world);
     return true;
+}
+
+// The dialog panel on the screen, or none.
+DialogPanel* ShownDialog() {
+    if (DialogPanel::LiveCount() == 0) return nullptr;
+    SceneManager& scenes = Engine::Get().scenes();
+    DialogPanel* found = nullptr;
+    for (Scene* scene : {&scenes.active(), &scenes.persistent()})
+        for (const auto& root : scene->roots())
+            Visit(root.get(), [&](GameObject* o) {
+                if (found || !o->activeInHierarchy()) return;
+                found = o->GetComponent<DialogPanel>();
+            });
+    return found;
+}
+
+int MapNow() {
+    SetMapData* map = SetMapData::Instance();
+    return map ? map->currentMapIndex : 0;
 }
 
 std::string Number(float v) {
@@ -216,6 +243,37 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
             if (!side(Kind::Hold)) return fail("hold needs left or right");
         } else if (name == "release") {
             if (!side(Kind::Release)) return fail("release needs left or right");
+        } else if (name == "walk-to") {
+            c.kind = Kind::WalkTo;
+            c.seconds = kDefaultWalkTimeout;
+            if (args < 1 || args > 2 || !ToFloat(w[1], c.point.x) ||
+                (args == 2 && (!ToFloat(w[2], c.seconds) || c.seconds <= 0.0f)))
+                return fail("walk-to needs X and at most a timeout in seconds");
+        } else if (name == "cross") {
+            c.kind = Kind::Cross;
+            c.seconds = kDefaultWalkTimeout;
+            const std::string s = args >= 1 ? Lower(w[1]) : "";
+            c.right = s == "right";
+            if (args < 1 || args > 2 || (s != "left" && s != "right") ||
+                (args == 2 && (!ToFloat(w[2], c.seconds) || c.seconds <= 0.0f)))
+                return fail("cross needs left or right and at most a timeout in seconds");
+        } else if (name == "read") {
+            c.kind = Kind::Read;
+            c.seconds = kDefaultReadTimeout;
+            if (args > 1 || (args == 1 && (!ToFloat(w[1], c.seconds) || c.seconds <= 0.0f)))
+                return fail("read takes at most a timeout in seconds");
+        } else if (name == "choose") {
+            c.kind = Kind::Choose;
+            c.text = Trim(line.substr(w[0].size()));
+            if (c.text.empty() || c.text[0] == '#') return fail("choose needs the choice's text");
+        } else if (name == "select-item") {
+            if (!whole(Kind::SelectItem)) return fail("select-item needs an item number");
+        } else if (name == "assert-position") {
+            c.kind = Kind::AssertPosition;
+            c.tolerance = kDefaultTolerance;
+            if (args < 2 || args > 3 || !ToFloat(w[1], c.point.x) || !ToFloat(w[2], c.point.y) ||
+                (args == 3 && (!ToFloat(w[3], c.tolerance) || c.tolerance < 0.0f)))
+                return fail("assert-position needs X Y and at most a tolerance");
         } else if (name == "assert-map") {
             if (!whole(Kind::AssertMap)) return fail("assert-map needs a map number");
         } else if (name == "assert-switch") {
@@ -306,9 +364,193 @@ Task ScriptRunner::IETap(glm::vec2 screen) {
     co_await NextFrame{};
 }
 
+void ScriptRunner::Walk(bool right, bool down) {
+    Engine::Get().input().Queue({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
+                                 {},
+                                 right ? Key::Right : Key::Left});
+    (right ? holdRight_ : holdLeft_) = down;
+}
+
+Task ScriptRunner::IEIdle(const ScriptCommand& c, float timeout) {
+    Engine& engine = Engine::Get();
+    int calm = 0;
+    float waited = 0.0f;
+    while (calm < kIdleFrames) {
+        co_await NextFrame{};
+        waited += engine.time().unscaledDeltaTime();
+        calm = IsIdle() ? calm + 1 : 0;
+        if (calm < kIdleFrames && waited >= timeout) {
+            Fail(c, "still busy after " + Number(timeout) + " s");
+            co_return;
+        }
+    }
+}
+
+bool ScriptRunner::GameHoldsThePlayer() {
+    if (!IsIdle()) return true;
+    if (GuidePanel* guide = GuidePanel::Instance(); guide && guide->AnyPageShown()) return true;
+    UIManager* hud = UIManager::Instance();
+    return hud && (hud->IsPageShown() || hud->IsMiniGameShown() || hud->IsSettingShown());
+}
+
+Task ScriptRunner::IEWalkTo(const ScriptCommand& c) {
+    Engine& engine = Engine::Get();
+    PlayerController* player = PlayerController::Instance();
+    if (!player) {
+        Fail(c, "there is no player");
+        co_return;
+    }
+    const int map = MapNow();
+    const float target = c.point.x;
+    const float start = player->gameObject()->position().x;
+    if (std::abs(start - target) <= kArriveDistance) co_return;
+    const bool right = target > start;
+    Walk(right, true);
+    float waited = 0.0f;
+    float still = 0.0f;
+    float last = start;
+    std::string reason;
+    for (;;) {
+        co_await NextFrame{};
+        player = PlayerController::Instance();
+        if (!player) {
+            reason = "the player is gone";
+            break;
+        }
+        const float x = player->gameObject()->position().x;
+        if (right ? x >= target - kArriveDistance : x <= target + kArriveDistance) break;
+        if (MapNow() != map) {
+            reason = "the map changed to " + std::to_string(MapNow()) + " on the way";
+            break;
+        }
+        const float dt = engine.time().unscaledDeltaTime();
+        waited += dt;
+        still = std::abs(x - last) < 1e-4f ? still + dt : 0.0f;
+        last = x;
+        if (still >= kHeldSeconds && GameHoldsThePlayer()) break;
+        if (still >= kStuckSeconds) {
+            reason = "the player stopped at x " + Number(x) + " short of " + Number(target);
+            break;
+        }
+        if (waited >= c.seconds) {
+            reason = "not at x " + Number(target) + " after " + Number(c.seconds) + " s";
+            break;
+        }
+    }
+    Walk(right, false);
+    co_await NextFrame{};
+    if (!reason.empty()) Fail(c, reason);
+}
+
+Task ScriptRunner::IECross(const ScriptCommand& c) {
+    Engine& engine = Engine::Get();
+    const int map = MapNow();
+    Walk(c.right, true);
+    float waited = 0.0f;
+    while (MapNow() == map && waited < c.seconds) {
+        co_await NextFrame{};
+        waited += engine.time().unscaledDeltaTime();
+    }
+    Walk(c.right, false);
+    co_await NextFrame{};
+    if (MapNow() == map) {
+        Fail(c, "still on map " + std::to_string(map) + " after " + Number(c.seconds) + " s");
+        co_return;
+    }
+    co_await IEIdle(c, c.seconds);
+}
+
+Task ScriptRunner::IERead(const ScriptCommand& c) {
+    Engine& engine = Engine::Get();
+    int calm = 0;
+    float waited = 0.0f;
+    float sinceTap = kReadInterval;
+    for (;;) {
+        co_await NextFrame{};
+        const float dt = engine.time().unscaledDeltaTime();
+        waited += dt;
+        sinceTap += dt;
+        DialogPanel* panel = ShownDialog();
+        if (panel && panel->isShowOption) co_return;
+        calm = IsIdle() ? calm + 1 : 0;
+        if (calm >= kIdleFrames) co_return;
+        if (waited >= c.seconds) {
+            Fail(c, "still busy after " + Number(c.seconds) + " s");
+            co_return;
+        }
+        if (panel && sinceTap >= kReadInterval) {
+            sinceTap = 0.0f;
+            engine.input().KeyDown(Key::Space);
+            co_await NextFrame{};
+            engine.input().KeyUp(Key::Space);
+        }
+    }
+}
+
+Task ScriptRunner::IEChoose(const ScriptCommand& c) {
+    DialogPanel* panel = ShownDialog();
+    GameObject* options = panel ? panel->optionsObj.get() : nullptr;
+    if (!panel || !panel->isShowOption || !options) {
+        Fail(c, "no choice is offered");
+        co_return;
+    }
+    std::vector<std::string> offered;
+    for (int i = 0; i < options->childCount(); ++i) {
+        GameObject* button = options->GetChild(i);
+        if (!button->activeInHierarchy() || button->childCount() == 0) continue;
+        Text* label = button->GetChild(0)->GetComponent<Text>();
+        if (!label) continue;
+        if (label->text == c.text) {
+            glm::vec2 screen;
+            if (!ScreenPointOf(button, screen)) break;
+            co_await IETap(screen);
+            co_return;
+        }
+        offered.push_back("'" + label->text + "'");
+    }
+    std::string list;
+    for (const std::string& o : offered) list += (list.empty() ? "" : ", ") + o;
+    Fail(c, "no choice '" + c.text + "' (offered: " + (list.empty() ? "none" : list) + ")");
+}
+
+Task ScriptRunner::IESelectItem(const ScriptCommand& c) {
+    ItemPanel* bag = ItemPanel::Current();
+    if (!bag) {
+        Fail(c, "there is no bag");
+        co_return;
+    }
+    const auto at = std::find(bag->itemList.begin(), bag->itemList.end(), c.number);
+    if (at == bag->itemList.end()) {
+        Fail(c, "item " + std::to_string(c.number) + " is not in the bag");
+        co_return;
+    }
+    const int slot = static_cast<int>(at - bag->itemList.begin());
+    glm::vec2 screen;
+    if (!bag->IsOpen()) {
+        Button* open = bag->bagBtn.get();
+        if (!open || !open->gameObject()->activeInHierarchy() ||
+            !ScreenPointOf(open->gameObject(), screen)) {
+            Fail(c, "the bag button is not shown");
+            co_return;
+        }
+        co_await IETap(screen);
+        // The bag slides out before its slots can be tapped.
+        co_await WaitRealtime{0.6f};
+    }
+    Toggle* toggle = bag->SlotToggle(slot);
+    if (!toggle || !toggle->gameObject()->activeInHierarchy() ||
+        !ScreenPointOf(toggle->gameObject(), screen)) {
+        Fail(c, "slot " + std::to_string(slot) + " of the bag is not shown");
+        co_return;
+    }
+    co_await IETap(screen);
+}
+
 bool ScriptRunner::IsIdle() {
     if (EventManager* events = EventManager::Current())
         if (events->isRunEvent || events->isRunAutoEvent) return false;
+    if (MiniGamePanel* host = MiniGamePanel::Current())
+        if (host->IsShown() && scene::IsScripted(host->miniGameIndex)) return false;
     return DialogPanel::LiveCount() == 0;
 }
 
@@ -318,20 +560,24 @@ Task ScriptRunner::IERun(const ScriptCommand& c) {
         case Kind::Wait:
             co_await WaitRealtime{c.seconds};
             break;
-        case Kind::WaitIdle: {
-            int calm = 0;
-            float waited = 0.0f;
-            while (calm < kIdleFrames) {
-                co_await NextFrame{};
-                waited += engine.time().unscaledDeltaTime();
-                calm = IsIdle() ? calm + 1 : 0;
-                if (calm < kIdleFrames && waited >= c.seconds) {
-                    Fail(c, "still busy after " + Number(c.seconds) + " s");
-                    co_return;
-                }
-            }
+        case Kind::WaitIdle:
+            co_await IEIdle(c, c.seconds);
             break;
-        }
+        case Kind::WalkTo:
+            co_await IEWalkTo(c);
+            break;
+        case Kind::Cross:
+            co_await IECross(c);
+            break;
+        case Kind::Read:
+            co_await IERead(c);
+            break;
+        case Kind::Choose:
+            co_await IEChoose(c);
+            break;
+        case Kind::SelectItem:
+            co_await IESelectItem(c);
+            break;
         case Kind::Tap:
             co_await IETap(ReferenceToScreen(c.point, engine.screenSize()));
             break;
@@ -345,7 +591,15 @@ Task ScriptRunner::IERun(const ScriptCommand& c) {
             break;
         }
         case Kind::TapObject: {
+            // An object that is about to appear (a page shown once the player stands still) is
+            // waited for a moment rather than failed at once.
             GameObject* object = FindObject(c.text);
+            float waited = 0.0f;
+            while ((!object || !object->activeInHierarchy()) && waited < kAppearSeconds) {
+                co_await NextFrame{};
+                waited += engine.time().unscaledDeltaTime();
+                object = FindObject(c.text);
+            }
             glm::vec2 screen;
             if (!object) {
                 Fail(c, "no object '" + c.text + "'");
@@ -367,11 +621,7 @@ Task ScriptRunner::IERun(const ScriptCommand& c) {
         case Kind::Hold:
         case Kind::Release: {
             // The walk buttons follow their keys while these are held.
-            const bool down = c.kind == Kind::Hold;
-            engine.input().Queue({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
-                                  {},
-                                  c.right ? Key::Right : Key::Left});
-            (c.right ? holdRight_ : holdLeft_) = down;
+            Walk(c.right, c.kind == Kind::Hold);
             co_await NextFrame{};
             break;
         }
@@ -417,6 +667,16 @@ std::optional<std::string> ScriptRunner::Check(const ScriptCommand& c) const {
             const bool has = bag->HasItem(c.number);
             if (c.kind == Kind::AssertItem && !has) return "item " + n + " is not in the bag";
             if (c.kind == Kind::AssertNoItem && has) return "item " + n + " is in the bag";
+            return std::nullopt;
+        }
+        case Kind::AssertPosition: {
+            PlayerController* player = PlayerController::Instance();
+            if (!player) return "there is no player";
+            const glm::vec3 at = player->gameObject()->position();
+            if (std::abs(at.x - c.point.x) > c.tolerance ||
+                std::abs(at.y - c.point.y) > c.tolerance)
+                return "the player is at " + Number(at.x) + ", " + Number(at.y) + ", not " +
+                       Number(c.point.x) + ", " + Number(c.point.y);
             return std::nullopt;
         }
         case Kind::AssertScene: {

@@ -2,22 +2,33 @@
 // line, '#' starting a comment, played one command after another from the first frame on.
 //
 //   wait SECONDS            real seconds (the pause menu's time scale does not stop it)
-//   wait-idle [SECONDS]     until no event, automatic sequence or dialog runs (for three frames
-//                           in a row); fails after SECONDS (default 60)
+//   wait-idle [SECONDS]     until no event, automatic sequence, dialog or scripted scene runs
+//                           (for three frames in a row); fails after SECONDS (default 60)
 //   tap X Y                 a tap at pixel X, Y of the 1920 x 1080 reference picture, origin top
 //                           left as in a screenshot, scaled to the window
 //   tap-world X Y           a tap at world point X, Y through the main camera
 //   tap-object PATH         a tap at the centre of the object at PATH ("HUD/Main/UseButton"): a
-//                           path from a root, else the last object whose path ends with PATH
+//                           path from a root, else the last object whose path ends with PATH;
+//                           waits up to 3 s for it to be shown
 //   key NAME                press and release a key (Space, Escape, Return, Tab, A, D, E, Left,
 //                           Right, PadA, PadStart, ...)
 //   hold left|right         hold the walk button down (as its key does) ...
 //   release left|right      ... and let it go
+//   walk-to X [SECONDS]     hold the walk button towards world x X until the player is there or
+//                           the game stops him (an event, a panel, a tutorial page); fails when
+//                           he stops short for no such reason or the map changes (default 30 s)
+//   cross left|right [S]    hold the walk button until the map changes, then wait until the
+//                           arrival is over (default 30 s)
+//   read [SECONDS]          tap through dialogs (Space) until no event runs or a choice waits
+//                           (default 120 s)
+//   choose TEXT             tap the shown dialog choice labelled TEXT
+//   select-item N           open the bag if it is shut and tap the slot holding item N
 //   assert-map N            the current map is N
 //   assert-switch N 0|1     switch N has that state (never-set switches read 0; not recorded)
 //   assert-item N           item N is in the bag
 //   assert-no-item N        item N is not in the bag
 //   assert-scene NAME       the active scene is NAME
+//   assert-position X Y [T] the player stands within T (default 0.1) of world point X, Y
 //   screenshot FILE         writes the last frame as a PNG
 //   log TEXT                writes TEXT to the debug log
 //
@@ -47,28 +58,47 @@ struct ScriptCommand {
         Key,
         Hold,
         Release,
+        WalkTo,
+        Cross,
+        Read,
+        Choose,
+        SelectItem,
         AssertMap,
         AssertSwitch,
         AssertItem,
         AssertNoItem,
         AssertScene,
+        AssertPosition,
         Screenshot,
         Log,
     };
     Kind kind = Kind::Log;
     int line = 0;
-    float seconds = 0.0f;   // Wait, WaitIdle (timeout)
-    glm::vec2 point{0.0f};  // Tap, TapWorld
-    int number = 0;         // AssertMap, AssertSwitch, AssertItem, AssertNoItem
-    bool state = false;     // AssertSwitch
-    bool right = false;     // Hold, Release
+    float seconds = 0.0f;    // Wait, and the timeout of WaitIdle, WalkTo, Cross, Read
+    glm::vec2 point{0.0f};   // Tap, TapWorld, AssertPosition; WalkTo's x
+    float tolerance = 0.0f;  // AssertPosition
+    int number = 0;          // AssertMap, AssertSwitch, AssertItem, AssertNoItem, SelectItem
+    bool state = false;      // AssertSwitch
+    bool right = false;      // Hold, Release, Cross
     lantern::Key key = lantern::Key::Space;
-    std::string text;  // TapObject, AssertScene, Screenshot, Log
+    std::string text;  // TapObject, Choose, AssertScene, Screenshot, Log
 };
 
 class ScriptRunner : public Component {
 public:
     static constexpr float kDefaultIdleTimeout = 60.0f;
+    static constexpr float kDefaultWalkTimeout = 30.0f;
+    static constexpr float kDefaultReadTimeout = 120.0f;
+    static constexpr float kDefaultTolerance = 0.1f;
+    // How close walk-to brings the player, and how long he may stand still before it gives up.
+    static constexpr float kArriveDistance = 0.1f;
+    static constexpr float kStuckSeconds = 1.5f;
+    // A walk the game has stopped (an event, a panel, a tutorial page) ends after this long.
+    static constexpr float kHeldSeconds = 0.3f;
+    // How long tap-object waits for its object to be shown.
+    static constexpr float kAppearSeconds = 3.0f;
+    // Space presses while reading: slower than the dialog's 0.2-s rule, so none is swallowed.
+    static constexpr float kReadInterval = 0.25f;
     static constexpr int kIdleFrames = 3;
     static constexpr int kFailed = 3;
     static constexpr glm::vec2 kReference{1920.0f, 1080.0f};
@@ -104,11 +134,21 @@ private:
     Task IEPlay();
     Task IERun(const ScriptCommand& command);
     Task IETap(glm::vec2 screen);
+    Task IEWalkTo(const ScriptCommand& command);
+    Task IECross(const ScriptCommand& command);
+    Task IERead(const ScriptCommand& command);
+    Task IEChoose(const ScriptCommand& command);
+    Task IESelectItem(const ScriptCommand& command);
+    Task IEIdle(const ScriptCommand& command, float timeout);
+    void Walk(bool right, bool down);
     void Fail(const ScriptCommand& command, const std::string& reason);
     void Done();
     // The check of an assert command; the reason when it does not hold.
     std::optional<std::string> Check(const ScriptCommand& command) const;
     static bool IsIdle();
+    // Something in the game has stopped the player: an event, a dialog, a page, a puzzle, the
+    // pause menu, a tutorial page.
+    static bool GameHoldsThePlayer();
 
     std::vector<ScriptCommand> commands_;
     std::string source_;

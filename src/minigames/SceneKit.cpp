@@ -14,6 +14,10 @@
 
 namespace lantern::scene {
 
+bool IsScripted(int puzzle) {
+    return puzzle == 6 || puzzle == 7 || puzzle == 14 || puzzle == 15;
+}
+
 namespace {
 
 bool Busy() {

@@ -16,6 +16,9 @@ class SpriteRenderer;
 
 namespace scene {
 
+// The puzzles that are scripted scenes: they play by themselves, with no move of the player's.
+bool IsScripted(int puzzle);
+
 // Plays dialog group `group` and resumes when it has ended, checking every `poll` seconds of game
 // time (every frame for 0). A dialog already open is waited out first, so the scene's own dialog
 // is never refused. A group that opens no dialog panel (one that does not exist, a speech bubble,

@@ -12,7 +12,6 @@ namespace lantern {
 
 namespace {
 
-constexpr int kOver = 6;
 constexpr int kBagPage = 2;
 constexpr int kSlotPage = 3;
 constexpr int kInfoPage = 4;

@@ -15,6 +15,9 @@ class FieldBinder;
 
 class GuidePanel : public Singleton<GuidePanel>, public SaveParticipant {
 public:
+    // The step after the last page: the tutorial is over.
+    static constexpr int kOver = 6;
+
     int guideIndex = 0;
 
     // Hides every page; with `isShowGuide` shows page guideIndex (and stops the walk animation).
