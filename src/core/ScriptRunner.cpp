@@ -133,6 +133,16 @@ int MapNow() {
     return map ? map->currentMapIndex : 0;
 }
 
+// Why `object` (found at `path`) cannot be tapped, or nothing, with its screen point in `screen`.
+std::optional<std::string> Unplaceable(GameObject* object, const std::string& path,
+                                       glm::vec2& screen) {
+    if (!object) return "no object '" + path + "'";
+    if (!object->activeInHierarchy()) return "'" + path + "' is not shown";
+    if (!ScriptRunner::ScreenPointOf(object, screen))
+        return "'" + path + "' has no place on the screen";
+    return std::nullopt;
+}
+
 std::string Number(float v) {
     std::ostringstream out;
     out << v;
@@ -233,6 +243,16 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
             if (!point(Kind::TapWorld)) return fail("tap-world needs X Y");
         } else if (name == "tap-object") {
             if (!word(Kind::TapObject)) return fail("tap-object needs a path");
+        } else if (name == "drag-world") {
+            c.kind = Kind::DragWorld;
+            if (args != 4 || !ToFloat(w[1], c.point.x) || !ToFloat(w[2], c.point.y) ||
+                !ToFloat(w[3], c.to.x) || !ToFloat(w[4], c.to.y))
+                return fail("drag-world needs X1 Y1 X2 Y2");
+        } else if (name == "drag-object") {
+            c.kind = Kind::DragObject;
+            if (args != 2) return fail("drag-object needs two object paths");
+            c.text = w[1];
+            c.target = w[2];
         } else if (name == "key") {
             c.kind = Kind::Key;
             if (args != 1) return fail("key needs a key name");
@@ -546,6 +566,31 @@ Task ScriptRunner::IESelectItem(const ScriptCommand& c) {
     co_await IETap(screen);
 }
 
+Task ScriptRunner::IEDrag(glm::vec2 from, glm::vec2 to) {
+    Input& input = Engine::Get().input();
+    input.PointerMove(from);
+    input.PointerDown(from);
+    co_await NextFrame{};
+    for (int i = 1; i <= kDragFrames; ++i) {
+        input.PointerMove(from + (to - from) * (float(i) / float(kDragFrames)));
+        co_await NextFrame{};
+    }
+    input.PointerUp(to);
+    co_await NextFrame{};
+}
+
+Task ScriptRunner::IEAwaitShown(const std::string& path, GameObject*& object) {
+    // An object that is about to appear (a page shown once the player stands still) is waited
+    // for a moment rather than failed at once.
+    object = FindObject(path);
+    float waited = 0.0f;
+    while ((!object || !object->activeInHierarchy()) && waited < kAppearSeconds) {
+        co_await NextFrame{};
+        waited += Engine::Get().time().unscaledDeltaTime();
+        object = FindObject(path);
+    }
+}
+
 bool ScriptRunner::IsIdle() {
     if (EventManager* events = EventManager::Current())
         if (events->isRunEvent || events->isRunAutoEvent) return false;
@@ -591,25 +636,37 @@ Task ScriptRunner::IERun(const ScriptCommand& c) {
             break;
         }
         case Kind::TapObject: {
-            // An object that is about to appear (a page shown once the player stands still) is
-            // waited for a moment rather than failed at once.
-            GameObject* object = FindObject(c.text);
-            float waited = 0.0f;
-            while ((!object || !object->activeInHierarchy()) && waited < kAppearSeconds) {
-                co_await NextFrame{};
-                waited += engine.time().unscaledDeltaTime();
-                object = FindObject(c.text);
-            }
+            GameObject* object = nullptr;
+            co_await IEAwaitShown(c.text, object);
             glm::vec2 screen;
-            if (!object) {
-                Fail(c, "no object '" + c.text + "'");
-            } else if (!object->activeInHierarchy()) {
-                Fail(c, "'" + c.text + "' is not shown");
-            } else if (!ScreenPointOf(object, screen)) {
-                Fail(c, "'" + c.text + "' has no place on the screen");
-            } else {
+            if (auto reason = Unplaceable(object, c.text, screen))
+                Fail(c, *reason);
+            else
                 co_await IETap(screen);
+            break;
+        }
+        case Kind::DragWorld: {
+            glm::vec2 from, to;
+            if (!ScreenOfWorld(glm::vec3(c.point, 0.0f), from) ||
+                !ScreenOfWorld(glm::vec3(c.to, 0.0f), to)) {
+                Fail(c, "no camera to drag through");
+                co_return;
             }
+            co_await IEDrag(from, to);
+            break;
+        }
+        case Kind::DragObject: {
+            GameObject* start = nullptr;
+            GameObject* end = nullptr;
+            co_await IEAwaitShown(c.text, start);
+            co_await IEAwaitShown(c.target, end);
+            glm::vec2 from, to;
+            if (auto reason = Unplaceable(start, c.text, from))
+                Fail(c, *reason);
+            else if (auto why = Unplaceable(end, c.target, to))
+                Fail(c, *why);
+            else
+                co_await IEDrag(from, to);
             break;
         }
         case Kind::Key:

@@ -10,6 +10,8 @@
 //   tap-object PATH         a tap at the centre of the object at PATH ("HUD/Main/UseButton"): a
 //                           path from a root, else the last object whose path ends with PATH;
 //                           waits up to 3 s for it to be shown
+//   drag-world X1 Y1 X2 Y2  press at world point 1, move to world point 2 over a few frames, lift
+//   drag-object FROM TO     the same from the centre of object FROM to the centre of object TO
 //   key NAME                press and release a key (Space, Escape, Return, Tab, A, D, E, Left,
 //                           Right, PadA, PadStart, ...)
 //   hold left|right         hold the walk button down (as its key does) ...
@@ -55,6 +57,8 @@ struct ScriptCommand {
         Tap,
         TapWorld,
         TapObject,
+        DragWorld,
+        DragObject,
         Key,
         Hold,
         Release,
@@ -75,13 +79,15 @@ struct ScriptCommand {
     Kind kind = Kind::Log;
     int line = 0;
     float seconds = 0.0f;    // Wait, and the timeout of WaitIdle, WalkTo, Cross, Read
-    glm::vec2 point{0.0f};   // Tap, TapWorld, AssertPosition; WalkTo's x
+    glm::vec2 point{0.0f};   // Tap, TapWorld, AssertPosition, DragWorld's start; WalkTo's x
+    glm::vec2 to{0.0f};      // DragWorld's end
     float tolerance = 0.0f;  // AssertPosition
     int number = 0;          // AssertMap, AssertSwitch, AssertItem, AssertNoItem, SelectItem
     bool state = false;      // AssertSwitch
     bool right = false;      // Hold, Release, Cross
     lantern::Key key = lantern::Key::Space;
-    std::string text;  // TapObject, Choose, AssertScene, Screenshot, Log
+    std::string text;    // TapObject, Choose, AssertScene, Screenshot, Log; DragObject's start
+    std::string target;  // DragObject's end
 };
 
 class ScriptRunner : public Component {
@@ -97,6 +103,8 @@ public:
     static constexpr float kHeldSeconds = 0.3f;
     // How long tap-object waits for its object to be shown.
     static constexpr float kAppearSeconds = 3.0f;
+    // Frames a drag takes between press and lift.
+    static constexpr int kDragFrames = 12;
     // Space presses while reading: slower than the dialog's 0.2-s rule, so none is swallowed.
     static constexpr float kReadInterval = 0.25f;
     static constexpr int kIdleFrames = 3;
@@ -134,6 +142,9 @@ private:
     Task IEPlay();
     Task IERun(const ScriptCommand& command);
     Task IETap(glm::vec2 screen);
+    Task IEDrag(glm::vec2 from, glm::vec2 to);
+    // The object at `path` once it is shown (waiting up to kAppearSeconds), or none.
+    Task IEAwaitShown(const std::string& path, GameObject*& object);
     Task IEWalkTo(const ScriptCommand& command);
     Task IECross(const ScriptCommand& command);
     Task IERead(const ScriptCommand& command);
