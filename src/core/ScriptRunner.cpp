@@ -307,6 +307,10 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
             if (!whole(Kind::AssertNoItem)) return fail("assert-no-item needs an item number");
         } else if (name == "assert-scene") {
             if (!word(Kind::AssertScene)) return fail("assert-scene needs a scene name");
+        } else if (name == "assert-shown") {
+            if (!word(Kind::AssertShown)) return fail("assert-shown needs an object path");
+        } else if (name == "assert-hidden") {
+            if (!word(Kind::AssertHidden)) return fail("assert-hidden needs an object path");
         } else if (name == "screenshot") {
             if (!word(Kind::Screenshot)) return fail("screenshot needs a file name");
         } else if (name == "log") {
@@ -734,6 +738,14 @@ std::optional<std::string> ScriptRunner::Check(const ScriptCommand& c) const {
                 std::abs(at.y - c.point.y) > c.tolerance)
                 return "the player is at " + Number(at.x) + ", " + Number(at.y) + ", not " +
                        Number(c.point.x) + ", " + Number(c.point.y);
+            return std::nullopt;
+        }
+        case Kind::AssertShown:
+        case Kind::AssertHidden: {
+            GameObject* object = FindObject(c.text);
+            const bool shown = object && object->activeInHierarchy();
+            if (c.kind == Kind::AssertShown && !shown) return "'" + c.text + "' is not shown";
+            if (c.kind == Kind::AssertHidden && shown) return "'" + c.text + "' is shown";
             return std::nullopt;
         }
         case Kind::AssertScene: {

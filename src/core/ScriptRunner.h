@@ -30,6 +30,8 @@
 //   assert-item N           item N is in the bag
 //   assert-no-item N        item N is not in the bag
 //   assert-scene NAME       the active scene is NAME
+//   assert-shown PATH       the object at PATH (as tap-object finds it) is shown ...
+//   assert-hidden PATH      ... is missing or hidden
 //   assert-position X Y [T] the player stands within T (default 0.1) of world point X, Y
 //   screenshot FILE         writes the last frame as a PNG
 //   log TEXT                writes TEXT to the debug log
@@ -72,6 +74,8 @@ struct ScriptCommand {
         AssertItem,
         AssertNoItem,
         AssertScene,
+        AssertShown,
+        AssertHidden,
         AssertPosition,
         Screenshot,
         Log,
