@@ -1,4 +1,5 @@
 // Entry point: reads the command line, sets up the engine and runs the frame loop.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,7 @@ void RestoreVolume() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = CommandLine::Parse(args, error);
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
     appOptions.fullscreen = cl->fullscreen.value_or(fullscreen);
     appOptions.frames = cl->frames;
     appOptions.screenshot = cl->screenshot;
+    appOptions.statsFile = cl->statsFile;
+    appOptions.processStart = processStart;
     App app(engine, appOptions);
     if (!cl->scene.empty()) {
         if (!engine.scenes().LoadSceneNow(cl->scene)) return 1;

@@ -20,7 +20,8 @@ const char* CommandLine::Usage() {
            "[--headless]\n"
            "               [--size WxH] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
            "               [--map N[,x,y]] [--puzzle N] [--switch N=0|1]... [--item N]...\n"
-           "               [--skip-tutorial] [--script FILE] [--log FILE] [--debug] [--help]";
+           "               [--skip-tutorial] [--script FILE] [--log FILE] [--stats FILE.json]\n"
+           "               [--debug] [--help]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -79,6 +80,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
+        } else if (a == "--stats") {
+            if (!value(cl.statsFile)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
         } else if (a == "--map") {

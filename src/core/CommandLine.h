@@ -17,6 +17,7 @@ struct CommandLine {
     int width = 0;    // --size; 0: the build's window size
     int height = 0;
     std::string screenshot;
+    std::string statsFile;  // --stats: frame figures of the run
     std::string scene;
     std::string map;  // "N" or "N,x,y"
     int puzzle = 0;

@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "platform/app/Engine.h"
+#include "platform/app/FrameStats.h"
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/scene/Scene.h"
 
 namespace lantern {
 
@@ -139,6 +141,7 @@ bool App::Post(const PlatformEvent& p) {
 }
 
 App::App(Engine& engine, const Options& options) : engine_(engine), options_(options) {
+    if (!options.statsFile.empty()) stats_ = std::make_unique<FrameStats>(options.processStart);
     if (options.noWindow) return;
     Window::Options wo;
     wo.headless = options.headless;
@@ -270,10 +273,16 @@ void App::PumpEvents() {
 }
 
 void App::Frame(float realDelta) {
+    const double cpuStart = stats_ ? FrameStats::ThreadCpuMs() : 0.0;
     PumpEvents();
     engine_.Step(realDelta);
     if (window_ && renderer_ && !window_->headless()) window_->Swap();
     ++framesRun_;
+    if (stats_) {
+        stats_->Add(FrameStats::ThreadCpuMs() - cpuStart,
+                    renderer_ ? renderer_->stats().cpuMs : 0.0);
+        stats_->SceneShown(engine_.scenes().active().name());
+    }
 }
 
 int App::Run() {
@@ -294,6 +303,10 @@ int App::Run() {
             double budget = 1.0 / options_.maxFps;
             if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
         }
+    }
+    if (stats_ && !stats_->Write(options_.statsFile)) {
+        Log::Line("frame figures not written: ", options_.statsFile);
+        return 1;
     }
     if (!options_.screenshot.empty()) {
         if (!engine_.renderer() || !engine_.renderer()->SaveScreenshot(options_.screenshot)) {

@@ -4,6 +4,7 @@
 // engine and shows each frame. Headless runs use a simulated clock of 1/60 s a frame.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ namespace lantern {
 class Engine;
 class Window;
 class GlRenderer;
+class FrameStats;
 
 // A window-system event, described without SDL types, for tests and scripted runs to push into
 // the same queue the window system fills.
@@ -57,6 +59,8 @@ public:
         std::string screenshot;  // PNG of the last frame, written when the run ends
         int maxFps = 60;        // windowed runs without vertical sync sleep to this rate; 0: no cap
         bool noWindow = false;  // skip the window and renderer entirely (draw nothing)
+        std::string statsFile;  // frame figures of the run, written when it ends (FrameStats)
+        std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     };
 
     App(Engine& engine, const Options& options);
@@ -87,6 +91,7 @@ private:
     std::optional<std::int64_t> primaryFinger_;
     float lastAxis_ = 0.0f;
     int framesRun_ = 0;
+    std::unique_ptr<FrameStats> stats_;
 };
 
 }  // namespace lantern

@@ -1,6 +1,7 @@
 // OpenGL 3.3 core drawing of the frame: sorting, batching, materials as uniforms, the light pass,
 // texture uploads by version, and frame read-back for screenshots.
 #include "platform/render/GlRenderer.h"
+#include "platform/app/FrameStats.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -623,6 +624,7 @@ void GlRenderer::Render(Engine& engine) {
     if (!ok_) return;
     const glm::ivec2 size = engine.screenSize();
     if (size.x <= 0 || size.y <= 0) return;
+    const double cpuStart = FrameStats::ThreadCpuMs();
     ++frame_;
     drawCalls_ = 0;
     stats_ = Stats{};
@@ -656,6 +658,7 @@ void GlRenderer::Render(Engine& engine) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (frame_ % kSweepEveryFrames == 0) SweepTextures();
+    stats_.cpuMs = FrameStats::ThreadCpuMs() - cpuStart;
 }
 
 void GlRenderer::Finish() const {

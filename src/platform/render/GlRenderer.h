@@ -52,6 +52,8 @@ public:
         int batches = 0;
         int pointLights = 0;
         int textureUploads = 0;
+        // CPU time of this thread spent in Render, in milliseconds.
+        double cpuMs = 0.0;
     };
     const Stats& stats() const { return stats_; }
 
