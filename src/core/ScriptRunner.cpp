@@ -560,6 +560,10 @@ Task ScriptRunner::IESelectItem(const ScriptCommand& c) {
         co_await IETap(screen);
         // The bag slides out before its slots can be tapped.
         co_await WaitRealtime{0.6f};
+        if (!bag->IsOpen()) {
+            Fail(c, "the bag did not open");
+            co_return;
+        }
     }
     Toggle* toggle = bag->SlotToggle(slot);
     if (!toggle || !toggle->gameObject()->activeInHierarchy() ||
@@ -568,6 +572,8 @@ Task ScriptRunner::IESelectItem(const ScriptCommand& c) {
         co_return;
     }
     co_await IETap(screen);
+    // The selection takes hold a moment after the tap.
+    co_await WaitRealtime{0.2f};
 }
 
 Task ScriptRunner::IEDrag(glm::vec2 from, glm::vec2 to) {

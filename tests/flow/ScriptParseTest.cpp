@@ -73,6 +73,54 @@ TEST(ScriptParseTest, EachCommandTakesItsArguments) {
     EXPECT_EQ(c.text, "out/menu.png");
 }
 
+TEST(ScriptParseTest, PlayCommandsTakeTheirArguments) {
+    ScriptCommand c = One("walk-to -8.5");
+    EXPECT_EQ(c.kind, Kind::WalkTo);
+    EXPECT_FLOAT_EQ(c.point.x, -8.5f);
+    EXPECT_FLOAT_EQ(c.seconds, ScriptRunner::kDefaultWalkTimeout);
+    EXPECT_FLOAT_EQ(One("walk-to 3 12").seconds, 12.0f);
+
+    c = One("cross left");
+    EXPECT_EQ(c.kind, Kind::Cross);
+    EXPECT_FALSE(c.right);
+    EXPECT_FLOAT_EQ(c.seconds, ScriptRunner::kDefaultWalkTimeout);
+    c = One("cross RIGHT 9");
+    EXPECT_TRUE(c.right);
+    EXPECT_FLOAT_EQ(c.seconds, 9.0f);
+
+    c = One("read");
+    EXPECT_EQ(c.kind, Kind::Read);
+    EXPECT_FLOAT_EQ(c.seconds, ScriptRunner::kDefaultReadTimeout);
+    EXPECT_FLOAT_EQ(One("read 30").seconds, 30.0f);
+
+    c = One("choose 没事 去玩吧");
+    EXPECT_EQ(c.kind, Kind::Choose);
+    EXPECT_EQ(c.text, "没事 去玩吧") << "a choice's words may hold spaces";
+
+    c = One("select-item 41");
+    EXPECT_EQ(c.kind, Kind::SelectItem);
+    EXPECT_EQ(c.number, 41);
+
+    c = One("drag-world -1 0.5 2 -3");
+    EXPECT_EQ(c.kind, Kind::DragWorld);
+    EXPECT_EQ(c.point, glm::vec2(-1.0f, 0.5f));
+    EXPECT_EQ(c.to, glm::vec2(2.0f, -3.0f));
+    c = One("drag-object MiniGame9/Herbs/2 MiniGame9/Pot");
+    EXPECT_EQ(c.kind, Kind::DragObject);
+    EXPECT_EQ(c.text, "MiniGame9/Herbs/2");
+    EXPECT_EQ(c.target, "MiniGame9/Pot");
+
+    c = One("assert-position -33.47 -1.04");
+    EXPECT_EQ(c.kind, Kind::AssertPosition);
+    EXPECT_EQ(c.point, glm::vec2(-33.47f, -1.04f));
+    EXPECT_FLOAT_EQ(c.tolerance, ScriptRunner::kDefaultTolerance);
+    EXPECT_FLOAT_EQ(One("assert-position 1 2 0.5").tolerance, 0.5f);
+    c = One("assert-shown UI/NextChapterPanel");
+    EXPECT_EQ(c.kind, Kind::AssertShown);
+    EXPECT_EQ(c.text, "UI/NextChapterPanel");
+    EXPECT_EQ(One("assert-hidden HUD/MainPanel/EventBtn").kind, Kind::AssertHidden);
+}
+
 TEST(ScriptParseTest, LogKeepsTheWholeRestOfTheLine) {
     ScriptCommand c = One("log   第 2 章 # 开始  ");
     EXPECT_EQ(c.kind, Kind::Log);
@@ -108,28 +156,44 @@ TEST_P(ScriptParseErrorTest, NamesTheLineAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptParseErrorTest,
-    ::testing::Values(BadLine{"jump 3", "line 3: unknown command 'jump'"},
-                      BadLine{"wait", "line 3: wait needs a number of seconds"},
-                      BadLine{"wait -1", "line 3: wait needs a number of seconds"},
-                      BadLine{"wait 2s", "line 3: wait needs a number of seconds"},
-                      BadLine{"wait nan", "line 3: wait needs a number of seconds"},
-                      BadLine{"wait-idle 0",
-                              "line 3: wait-idle takes at most a timeout in seconds"},
-                      BadLine{"tap 10", "line 3: tap needs X Y"},
-                      BadLine{"tap 10 20 30", "line 3: tap needs X Y"},
-                      BadLine{"tap-world x 1", "line 3: tap-world needs X Y"},
-                      BadLine{"tap-object", "line 3: tap-object needs a path"},
-                      BadLine{"key", "line 3: key needs a key name"},
-                      BadLine{"key Meta", "line 3: unknown key 'Meta'"},
-                      BadLine{"hold up", "line 3: hold needs left or right"},
-                      BadLine{"release", "line 3: release needs left or right"},
-                      BadLine{"assert-map 2.5", "line 3: assert-map needs a map number"},
-                      BadLine{"assert-switch 5 2", "line 3: assert-switch needs N 0 or N 1"},
-                      BadLine{"assert-switch 5", "line 3: assert-switch needs N 0 or N 1"},
-                      BadLine{"assert-item", "line 3: assert-item needs an item number"},
-                      BadLine{"assert-no-item x", "line 3: assert-no-item needs an item number"},
-                      BadLine{"assert-scene", "line 3: assert-scene needs a scene name"},
-                      BadLine{"screenshot", "line 3: screenshot needs a file name"}));
+    ::testing::Values(
+        BadLine{"jump 3", "line 3: unknown command 'jump'"},
+        BadLine{"wait", "line 3: wait needs a number of seconds"},
+        BadLine{"wait -1", "line 3: wait needs a number of seconds"},
+        BadLine{"wait 2s", "line 3: wait needs a number of seconds"},
+        BadLine{"wait nan", "line 3: wait needs a number of seconds"},
+        BadLine{"wait-idle 0", "line 3: wait-idle takes at most a timeout in seconds"},
+        BadLine{"tap 10", "line 3: tap needs X Y"},
+        BadLine{"tap 10 20 30", "line 3: tap needs X Y"},
+        BadLine{"tap-world x 1", "line 3: tap-world needs X Y"},
+        BadLine{"tap-object", "line 3: tap-object needs a path"},
+        BadLine{"key", "line 3: key needs a key name"},
+        BadLine{"key Meta", "line 3: unknown key 'Meta'"},
+        BadLine{"hold up", "line 3: hold needs left or right"},
+        BadLine{"release", "line 3: release needs left or right"},
+        BadLine{"assert-map 2.5", "line 3: assert-map needs a map number"},
+        BadLine{"assert-switch 5 2", "line 3: assert-switch needs N 0 or N 1"},
+        BadLine{"assert-switch 5", "line 3: assert-switch needs N 0 or N 1"},
+        BadLine{"assert-item", "line 3: assert-item needs an item number"},
+        BadLine{"assert-no-item x", "line 3: assert-no-item needs an item number"},
+        BadLine{"assert-scene", "line 3: assert-scene needs a scene name"},
+        BadLine{"screenshot", "line 3: screenshot needs a file name"},
+        BadLine{"walk-to", "line 3: walk-to needs X and at most a timeout in seconds"},
+        BadLine{"walk-to 1 0", "line 3: walk-to needs X and at most a timeout in seconds"},
+        BadLine{"cross up", "line 3: cross needs left or right and at most a timeout in seconds"},
+        BadLine{"cross left 1 2",
+                "line 3: cross needs left or right and at most a timeout in seconds"},
+        BadLine{"read x", "line 3: read takes at most a timeout in seconds"},
+        BadLine{"choose", "line 3: choose needs the choice's text"},
+        BadLine{"choose # nothing", "line 3: choose needs the choice's text"},
+        BadLine{"select-item", "line 3: select-item needs an item number"},
+        BadLine{"drag-world 1 2 3", "line 3: drag-world needs X1 Y1 X2 Y2"},
+        BadLine{"drag-object A", "line 3: drag-object needs two object paths"},
+        BadLine{"assert-position 1", "line 3: assert-position needs X Y and at most a tolerance"},
+        BadLine{"assert-position 1 2 -1",
+                "line 3: assert-position needs X Y and at most a tolerance"},
+        BadLine{"assert-shown", "line 3: assert-shown needs an object path"},
+        BadLine{"assert-hidden a b", "line 3: assert-hidden needs an object path"}));
 
 TEST(ScriptParseTest, ReferencePointsAreScaledToTheScreenFromTheTopLeft) {
     struct Case {
