@@ -39,21 +39,19 @@ bool SetDeveloperStart(const CommandLine& cl, std::string& error) {
     return true;
 }
 
-// The commands of the script file; false (with the reason) when it cannot be read or parsed.
+// The commands of the script file and the files it includes; false (with the reason) when one
+// cannot be read or parsed.
 bool ReadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = ScriptRunner::Parse(text.str(), error);
-    if (!parsed) {
-        error = "script " + path + ": " + error;
-        return false;
-    }
-    commands = std::move(*parsed);
+    auto read = [](const std::string& file) -> std::optional<std::string> {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto loaded = ScriptRunner::Load(path, read, error);
+    if (!loaded) return false;
+    commands = std::move(*loaded);
     return true;
 }
 
@@ -146,8 +144,7 @@ int main(int argc, char** argv) {
     int rc = app.Run();
     if (runner) {
         if (!runner->failed() && !runner->finished())
-            Log::Line("script ", cl->script, ":", runner->currentLine(),
-                      ": the run ended before the script did");
+            Log::Line("script ", runner->currentPlace(), ": the run ended before the script did");
         if (!runner->finished() || runner->failed()) rc = ScriptRunner::kFailed;
     }
     engine.NotifyQuit();

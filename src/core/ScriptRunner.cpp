@@ -313,6 +313,8 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
             if (!word(Kind::AssertHidden)) return fail("assert-hidden needs an object path");
         } else if (name == "screenshot") {
             if (!word(Kind::Screenshot)) return fail("screenshot needs a file name");
+        } else if (name == "include") {
+            if (!word(Kind::Include)) return fail("include needs a file name");
         } else if (name == "log") {
             c.kind = Kind::Log;
             // The whole rest of the line, '#' and all.
@@ -323,6 +325,51 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
         commands.push_back(std::move(c));
     }
     return commands;
+}
+
+namespace {
+
+std::optional<std::vector<ScriptCommand>> LoadFrom(const std::string& path,
+                                                   const ScriptRunner::Reader& read,
+                                                   std::string& error, int depth) {
+    std::optional<std::string> text = read(path);
+    if (!text) {
+        error = "cannot read the script " + path;
+        return std::nullopt;
+    }
+    auto parsed = ScriptRunner::Parse(*text, error);
+    if (!parsed) {
+        error = "script " + path + ": " + error;
+        return std::nullopt;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::vector<ScriptCommand> commands;
+    for (ScriptCommand& c : *parsed) {
+        c.source = path;
+        if (c.kind != ScriptCommand::Kind::Include) {
+            commands.push_back(std::move(c));
+            continue;
+        }
+        if (depth >= ScriptRunner::kMaxIncludeDepth) {
+            error = "script " + path + ": line " + std::to_string(c.line) +
+                    ": includes nested too deep (an include of itself?)";
+            return std::nullopt;
+        }
+        const std::string included = !c.text.empty() && c.text[0] == '/' ? c.text : folder + c.text;
+        auto inner = LoadFrom(included, read, error, depth + 1);
+        if (!inner) return std::nullopt;
+        for (ScriptCommand& i : *inner) commands.push_back(std::move(i));
+    }
+    return commands;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> ScriptRunner::Load(const std::string& path,
+                                                             const Reader& read,
+                                                             std::string& error) {
+    return LoadFrom(path, read, error, 0);
 }
 
 glm::vec2 ScriptRunner::ReferenceToScreen(glm::vec2 reference, glm::ivec2 screen) {
@@ -364,6 +411,7 @@ bool ScriptRunner::ScreenPointOf(GameObject* object, glm::vec2& screen) {
 void ScriptRunner::Play(std::vector<ScriptCommand> commands, std::string source) {
     commands_ = std::move(commands);
     source_ = std::move(source);
+    placeFile_ = source_;
     failure_.clear();
     finished_ = false;
     running_ = true;
@@ -373,6 +421,7 @@ void ScriptRunner::Play(std::vector<ScriptCommand> commands, std::string source)
 Task ScriptRunner::IEPlay() {
     for (const ScriptCommand& command : commands_) {
         line_ = command.line;
+        placeFile_ = command.source.empty() ? source_ : command.source;
         co_await IERun(command);
         if (failed()) break;
     }
@@ -765,7 +814,8 @@ std::optional<std::string> ScriptRunner::Check(const ScriptCommand& c) const {
 }
 
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& reason) {
-    failure_ = "script " + source_ + ":" + std::to_string(c.line) + ": " + reason;
+    failure_ = "script " + (c.source.empty() ? source_ : c.source) + ":" + std::to_string(c.line) +
+               ": " + reason;
     Log::Write(failure_);
 }
 

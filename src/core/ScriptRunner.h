@@ -35,11 +35,13 @@
 //   assert-position X Y [T] the player stands within T (default 0.1) of world point X, Y
 //   screenshot FILE         writes the last frame as a PNG
 //   log TEXT                writes TEXT to the debug log
+//   include FILE            plays the commands of FILE (relative to this script's folder) here
 //
 // A failing command prints "script FILE:LINE: reason" and ends the run with exit code 3; the end
 // of the script ends it with 0.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +81,7 @@ struct ScriptCommand {
         AssertPosition,
         Screenshot,
         Log,
+        Include,
     };
     Kind kind = Kind::Log;
     int line = 0;
@@ -92,6 +95,7 @@ struct ScriptCommand {
     lantern::Key key = lantern::Key::Space;
     std::string text;    // TapObject, Choose, AssertScene, Screenshot, Log; DragObject's start
     std::string target;  // DragObject's end
+    std::string source;  // the script file the command comes from (set by Load)
 };
 
 class ScriptRunner : public Component {
@@ -118,6 +122,14 @@ public:
     // The commands of a script, or nothing with "line N: reason" in `error`.
     static std::optional<std::vector<ScriptCommand>> Parse(const std::string& text,
                                                            std::string& error);
+    // The text of a script file, or nothing when it cannot be read.
+    using Reader = std::function<std::optional<std::string>(const std::string& path)>;
+    // The commands of the script at `path` with its includes played in place (each command
+    // knows its file), or nothing with "script FILE: line N: reason" or "cannot read the script
+    // FILE" in `error`.
+    static std::optional<std::vector<ScriptCommand>> Load(const std::string& path,
+                                                          const Reader& read, std::string& error);
+    static constexpr int kMaxIncludeDepth = 8;
     static std::optional<lantern::Key> KeyNamed(const std::string& name);
     // A point of the reference picture (origin top left) in screen pixels (origin bottom left).
     static glm::vec2 ReferenceToScreen(glm::vec2 reference, glm::ivec2 screen);
@@ -139,6 +151,8 @@ public:
     const std::string& failure() const { return failure_; }
     // The line of the command playing now (0 before the first).
     int currentLine() const { return line_; }
+    // "FILE:LINE" of the command playing now.
+    std::string currentPlace() const { return placeFile_ + ":" + std::to_string(line_); }
 
     void OnDestroy() override;
 
@@ -169,6 +183,7 @@ private:
     std::string source_;
     std::string failure_;
     int line_ = 0;
+    std::string placeFile_;
     bool running_ = false;
     bool finished_ = false;
     bool holdLeft_ = false;

@@ -2,6 +2,8 @@
 // and reason of a malformed line.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/ScriptRunner.h"
 
 namespace lantern::test {
@@ -207,6 +209,68 @@ TEST(ScriptParseTest, ReferencePointsAreScaledToTheScreenFromTheTopLeft) {
         glm::vec2 p = ScriptRunner::ReferenceToScreen(c.reference, c.screen);
         EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
         EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace lantern::test
+
+namespace lantern::test {
+namespace {
+
+// Script files held in memory, read as the program reads files.
+struct Files {
+    std::map<std::string, std::string> texts;
+    ScriptRunner::Reader reader() const {
+        return [this](const std::string& path) -> std::optional<std::string> {
+            auto at = texts.find(path);
+            if (at == texts.end()) return std::nullopt;
+            return at->second;
+        };
+    }
+};
+
+TEST(ScriptLoadTest, IncludesPlayInPlaceAndEachCommandKnowsItsFile) {
+    Files files;
+    files.texts["e2e/main.script"] = "log start\ninclude parts/a.script\nlog end\n";
+    files.texts["e2e/parts/a.script"] = "# a part\nwait 1\ninclude b.script\n";
+    files.texts["e2e/parts/b.script"] = "\nassert-map 13\n";
+    std::string error;
+    auto commands = ScriptRunner::Load("e2e/main.script", files.reader(), error);
+    ASSERT_TRUE(commands) << error;
+    ASSERT_EQ(commands->size(), 4u);
+    const std::vector<std::pair<Kind, std::string>> expected = {
+        {Kind::Log, "e2e/main.script"},
+        {Kind::Wait, "e2e/parts/a.script"},
+        {Kind::AssertMap, "e2e/parts/b.script"},
+        {Kind::Log, "e2e/main.script"}};
+    const std::vector<int> lines = {1, 2, 2, 3};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*commands)[i].kind, expected[i].first) << i;
+        EXPECT_EQ((*commands)[i].source, expected[i].second) << i;
+        EXPECT_EQ((*commands)[i].line, lines[i]) << i;
+    }
+}
+
+TEST(ScriptLoadTest, AMissingOrBrokenIncludeIsReportedWithItsFile) {
+    struct Case {
+        std::map<std::string, std::string> texts;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "cannot read the script m.script"},
+        {{{"m.script", "include gone.script\n"}}, "cannot read the script gone.script"},
+        {{{"m.script", "include p.script\n"}, {"p.script", "wait\n"}},
+         "script p.script: line 1: wait needs a number of seconds"},
+        {{{"m.script", "include\n"}}, "script m.script: line 1: include needs a file name"},
+        {{{"m.script", "wait 1\ninclude m.script\n"}},
+         "script m.script: line 2: includes nested too deep (an include of itself?)"},
+    };
+    for (const Case& c : cases) {
+        Files files{c.texts};
+        std::string error;
+        EXPECT_FALSE(ScriptRunner::Load("m.script", files.reader(), error));
+        EXPECT_EQ(error, c.error);
     }
 }
 
