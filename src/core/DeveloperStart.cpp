@@ -117,9 +117,12 @@ Task DeveloperStart::IEApply() {
         for (const auto& [number, state] : options.switches)
             gm->dataManager->SetSwitch(number, state);
     if (!options.items.empty()) {
-        if (ItemPanel* bag = ItemPanel::Current())
+        if (ItemPanel* bag = ItemPanel::Current()) {
             for (int item : options.items) bag->GetItem(item);
-        else
+            // Items given by hand are no finds: the run starts with the bag's information box
+            // shut, as it stands at that point of a played game, so the player can walk.
+            if (GameObject* box = bag->itemTips.get()) box->SetActive(false);
+        } else
             Log::Write("没有背包，--item 未生效");
     }
     EventManager* events = EventManager::Current();

@@ -5,6 +5,7 @@
 #include "panels/ItemPanel.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "state/GameData.h"
 #include "world/PlayerController.h"
 
@@ -15,6 +16,15 @@ namespace {
 constexpr int kBagPage = 2;
 constexpr int kSlotPage = 3;
 constexpr int kInfoPage = 4;
+
+// Puts `page` on `target`. Both are laid out first: a page never shown before still holds the
+// place its template gives it, which its first layout would put back over the move; the target
+// is read where its layout puts it, not where its transform was before that layout ran.
+void PlaceOver(GameObject* page, GameObject* target) {
+    if (auto* rect = target->GetComponent<RectTransform>()) rect->Sync();
+    if (auto* rect = page->GetComponent<RectTransform>()) rect->Sync();
+    page->SetPosition(target->position());
+}
 
 }  // namespace
 
@@ -41,11 +51,11 @@ void GuidePanel::PlacePages() {
     if (!bag) return;
     GameObject* self = gameObject();
     if (self->childCount() > kBagPage && bag->bagBtn)
-        self->GetChild(kBagPage)->SetPosition(bag->bagBtn->gameObject()->position());
+        PlaceOver(self->GetChild(kBagPage), bag->bagBtn->gameObject());
     if (self->childCount() > kSlotPage && bag->itemObjs && bag->itemObjs->childCount() > 0)
-        self->GetChild(kSlotPage)->SetPosition(bag->itemObjs->GetChild(0)->position());
+        PlaceOver(self->GetChild(kSlotPage), bag->itemObjs->GetChild(0));
     if (self->childCount() > kInfoPage && bag->itemInfoBtn)
-        self->GetChild(kInfoPage)->SetPosition(bag->itemInfoBtn->gameObject()->position());
+        PlaceOver(self->GetChild(kInfoPage), bag->itemInfoBtn->gameObject());
 }
 
 bool GuidePanel::AnyPageShown() const {

@@ -100,8 +100,11 @@ void EnemyController::Update() {
     if (state == State::Idle) return;
     PlayerController* player = PlayerController::Instance();
     if (!player) return;
-    float distance = std::abs(gameObject()->position().x - player->gameObject()->position().x);
-    bool reached = distance < HalfWidth();
+    // How far the player is ahead of the creature along its run. A slow frame can carry it further
+    // than its reach in one step; a creature that has run past him has reached him all the same,
+    // or it would run on for ever and the story would wait for the catch in vain.
+    float ahead = (player->gameObject()->position().x - gameObject()->position().x) * dir.x;
+    bool reached = ahead < HalfWidth();
     if (state == State::PlotKill) {
         if (reached) {
             if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();

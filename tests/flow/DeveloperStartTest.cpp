@@ -8,6 +8,7 @@
 #include "core/DeveloperStart.h"
 #include "events/EventFixture.h"
 #include "minigames/MiniGamePanel.h"
+#include "panels/ItemPanel.h"
 #include "panels/UIManager.h"
 #include "platform/res/Prefab.h"
 #include "platform/ui/Canvas.h"
@@ -143,6 +144,30 @@ TEST_F(DeveloperStartTest, TheOpeningSceneOfTheNewGameGivesWayToTheMap) {
     EXPECT_FALSE(hud->miniGamePanel->IsShown());
     EXPECT_TRUE(hud->mainPanel->activeSelf()) << "the HUD the opening hid is back";
     EXPECT_FALSE(events->isRunEvent);
+}
+
+TEST_F(DeveloperStartTest, ItemsGoIntoTheBagWithItsInformationBoxShutSoThePlayerCanWalk) {
+    for (int index : {6, 3}) {
+        ItemData item;
+        item.index = index;
+        item.itemName = "道具" + std::to_string(index);
+        res().itemList.push_back(item);
+    }
+    DeveloperStart::options().map = 30;
+    DeveloperStart::options().items = {6, 3};
+    DeveloperStart::pending = true;
+    AddHudWithPuzzleHost();
+    GameObject* bagObject = Prefab::Instantiate("UI/ItemPanel", hud->gameObject());
+    ASSERT_NE(bagObject, nullptr);
+    ItemPanel* bag = bagObject->GetComponent<ItemPanel>();
+    hud->itemPanel = Ref<ItemPanel>(bag);
+    OpenGameScene();
+    Seconds(3.0f);
+    EXPECT_TRUE(bag->HasItem(6));
+    EXPECT_TRUE(bag->HasItem(3));
+    ASSERT_NE(bag->itemTips.get(), nullptr);
+    EXPECT_FALSE(bag->itemTips->activeSelf()) << "no find to look at";
+    EXPECT_EQ(SetMapData::Instance()->currentMapIndex, 30);
 }
 
 TEST_F(DeveloperStartTest, WithoutOptionsTheGameSceneIsLeftAlone) {

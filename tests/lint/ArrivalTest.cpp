@@ -1,6 +1,6 @@
 // Where the player arrives on a map against the map's walkable width, which the game takes from
 // the background picture (SVG width or viewBox, PNG header, side-file pixels per unit) less 1.7
-// units times the player's scale at each end.
+// units times the player's scale at each end; and the objects he must reach behind a walking limit.
 #include "lint/LintFixture.h"
 
 namespace lantern::lint::test {
@@ -97,6 +97,49 @@ const Case kArrivals[] = {
      "arrival positions are not checked"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ArrivalTest, ::testing::ValuesIn(kArrivals), CaseName);
+
+// The object that opens puzzle 1 stands on map 1; its picture is 1 unit wide, and the player's
+// box reaches 0.4 units past the limit he stops at.
+const int kUsed = LintFixture::PuzzleObject(1);
+
+auto BehindLimit(std::string limitKey, std::string limit, std::string pos,
+                 std::string needs = "5") {
+    return [=](LintFixture& f) {
+        f.Record("MapData", kFirstMap)[limitKey] = limit;
+        f.Record("MapEventData", kUsed)["pos"] = pos;
+        f.Record("MapEventData", kUsed)["requireSwitch"] = needs;
+    };
+}
+auto BehindRight(std::string pos, std::string needs = "5") {
+    return BehindLimit("mapRightLimit", "2,5", pos, needs);
+}
+
+const std::vector<Brief> kOutOfReach{Err(Kind::OutOfReach, "MapEventData", kUsed)};
+
+class ReachTest : public LintCaseTest {};
+TEST_P(ReachTest, ReportsExactlyTheObjectsBehindALimitThatHoldsWithThem) {
+    RunCase();
+}
+
+const Case kReach[] = {
+    {"BehindTheRightLimit", BehindRight("3,0"), kOutOfReach,
+     "MapEventData 1001: stands at x 2.5 to 3.5 on map 1, out of the player's reach behind the "
+     "right limit 2"},
+    {"JustWithinReach", BehindRight("2.8,0"), {}},
+    {"ThereAlsoWithoutTheLimit", BehindRight("3,0", "6"), {}},
+    {"NeedsMoreThanTheLimit", BehindRight("3,0", "6|5"), kOutOfReach},
+    {"LimitThatAlwaysHolds", BehindLimit("mapRightLimit", "2", "3,0", ""), kOutOfReach},
+    {"BehindTheLeftLimit", BehindLimit("mapLeftLimit", "-2,5", "-3,0"), kOutOfReach,
+     "behind the left limit -2"},
+    {"InFrontOfTheLeftLimit", BehindLimit("mapLeftLimit", "-2,5", "-2.8,0"), {}},
+    {"DecorationBehindTheLimit",
+     Then(BehindRight("3,0"), Set("MapEventData", kUsed, "btnIconIndex", "0")),
+     {}},
+    {"LargerPlayerReachesFurther",
+     Then(BehindRight("3,0"), Set("MapData", kFirstMap, "playerScale", "2")),
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ReachTest, ::testing::ValuesIn(kReach), CaseName);
 
 }  // namespace
 }  // namespace lantern::lint::test

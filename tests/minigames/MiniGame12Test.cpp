@@ -1,5 +1,6 @@
 // Puzzle 12, the three-dial padlock: dials turn and wrap, the combination opens the lock only once
-// the story has told it, and the dials start afresh on every visit.
+// the story has told it, the creatures the boy names open it, and the dials start afresh on every
+// visit.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +9,7 @@
 
 #include "minigames/MiniGame12.h"
 #include "minigames/PuzzleBFixture.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace lantern::test {
 namespace {
@@ -93,6 +95,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Combination{"told_144", true, {1, 4, 4}, false},
                       Combination{"told_441_after_a_full_turn", true, {4, 14, 1}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The picture a dial shows now, as its sprite's name.
+std::string PictureOf(GameObject* symbol) {
+    auto* picture = symbol ? symbol->GetComponent<SpriteRenderer>() : nullptr;
+    return picture && picture->sprite && !picture->sprite->placeholder ? picture->sprite->name : "";
+}
+
+// 小川 saw his grandmother turn up two toads and a scorpion, and the hint gives the turning order;
+// a player must find exactly those creatures on the dials, in that order, and they must open it.
+TEST_F(MiniGame12Test, EveryDialCarriesTheFiveCreaturesAndTheBoysThreeOpenTheLock) {
+    SetSwitches({{336, true}, {224, true}});
+    ASSERT_NE(OpenAs<MiniGame12>(12), nullptr);
+    const std::vector<std::string> order = {"MiniGame12/Snake", "MiniGame12/Scorpion",
+                                            "MiniGame12/Centipede", "MiniGame12/Gecko",
+                                            "MiniGame12/Toad"};
+    for (int d = 0; d < 3; ++d) {
+        GameObject* dial = Piece("Padlock/Dial" + std::to_string(d));
+        ASSERT_NE(dial, nullptr);
+        ASSERT_EQ(dial->childCount(), static_cast<int>(order.size())) << "dial " << d;
+        for (int s = 0; s < dial->childCount(); ++s)
+            EXPECT_EQ(PictureOf(dial->GetChild(s)), order[s]) << "dial " << d << " symbol " << s;
+    }
+    const char* told[] = {"MiniGame12/Toad", "MiniGame12/Toad", "MiniGame12/Scorpion"};
+    for (int d = 0; d < 3; ++d) {
+        GameObject* dial = Piece("Padlock/Dial" + std::to_string(d));
+        for (int turns = 0; PictureOf(dial->GetChild(Lock()->Shown(d))) != told[d]; ++turns) {
+            ASSERT_LT(turns, dial->childCount()) << "dial " << d << " never shows " << told[d];
+            TurnDial(d);
+        }
+    }
+    EXPECT_EQ(DialogShown(), 116);
+    FinishDialog();
+    EXPECT_FALSE(SwitchOn(224));
+    EXPECT_TRUE(Holds(14));
+}
 
 TEST_F(MiniGame12Test, LeavingAndComingBackStartsTheDialsAgain) {
     SetSwitches({{336, true}});

@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{2, {"ExitBtn", "SkipBtn", "Box", "Spell", "Handle/Handle0", "Handle/Handle3"}},
         Layout{3, {"ExitBtn", "SkipBtn", "Wires/Wire0", "Wires/Wire19"}},
         Layout{4,
-               {"ExitBtn", "Padlock/Dials/Dial0/Moon", "Padlock/Dials/Dial2/Hand",
-                "Padlock/Dials/Dial3/Candle"}},
+               {"ExitBtn", "Padlock/Dials/Dial0/Moon", "Padlock/Dials/Dial2/Sun",
+                "Padlock/Dials/Dial3/Lantern"}},
         Layout{5, {"ExitBtn", "DigitalBoard/Key0", "DigitalBoard/Key9"}}));
 
 TEST(MiniGame1To5Sounds, EverySoundThePuzzlesPlayHasAClip) {

@@ -1,8 +1,9 @@
-// Puzzle 4, the four-dial padlock: dials cycle through their symbols, the combination opens the
+// Puzzle 4, the four-dial padlock: dials cycle through their symbols, the song's pictures open the
 // lock only once the story has told it, and the lock starts from the template every time.
 #include "minigames/MiniGame4.h"
 
 #include "minigames/PuzzleFixture.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace lantern::test {
 namespace {
@@ -32,7 +33,7 @@ protected:
     void DialTheCombination(MiniGame4* game) {
         TurnDial(game, 0, 2);
         TurnDial(game, 1, 2);
-        TurnDial(game, 2, 3);  // round once and back to its first symbol
+        TurnDial(game, 2, 2);  // round once and back to its first symbol
         TurnDial(game, 3, 1);
     }
 };
@@ -44,7 +45,7 @@ TEST_F(MiniGame4Test, EachClickShowsTheNextSymbolAndTheLastWraps) {
         int dial;
         std::vector<int> shown;
     };
-    for (const Case& c : {Case{0, {1, 2, 3, 0}}, Case{2, {1, 2, 0}}}) {
+    for (const Case& c : {Case{0, {1, 2, 0}}, Case{2, {1, 0}}}) {
         SCOPED_TRACE(c.dial);
         EXPECT_EQ(game->Shown(c.dial), 0);
         for (int expected : c.shown) {
@@ -53,7 +54,7 @@ TEST_F(MiniGame4Test, EachClickShowsTheNextSymbolAndTheLastWraps) {
             EXPECT_EQ(ShownCount(c.dial), 1);
         }
     }
-    EXPECT_EQ(Sounds("效果音15"), 7);
+    EXPECT_EQ(Sounds("效果音15"), 5);
 }
 
 TEST_F(MiniGame4Test, TheCombinationOpensTheLockOnceItIsKnown) {
@@ -71,6 +72,31 @@ TEST_F(MiniGame4Test, TheCombinationOpensTheLockOnceItIsKnown) {
     EXPECT_FALSE(HostShown());
 }
 
+// The children's song tells the combination: two lanterns, the moon going down, the sun coming up.
+// A player turns each dial until it shows the song's picture; the lock must open on just that.
+TEST_F(MiniGame4Test, TheSongsPicturesOpenTheLock) {
+    SetSwitches({{127, true}});
+    MiniGame4* game = OpenAs<MiniGame4>(4);
+    ASSERT_NE(game, nullptr);
+    const char* song[] = {"Lantern", "Lantern", "Moon", "Sun"};
+    for (int d = 0; d < 4; ++d) {
+        SCOPED_TRACE(d);
+        GameObject* dial = Piece("Padlock/Dials/Dial" + std::to_string(d));
+        ASSERT_NE(dial, nullptr);
+        for (int turns = 0; dial->GetChild(game->Shown(d))->name() != song[d]; ++turns) {
+            ASSERT_LT(turns, dial->childCount()) << "no " << song[d] << " on this dial";
+            TurnDial(game, d);
+        }
+        auto* picture = dial->GetChild(game->Shown(d))->GetComponent<SpriteRenderer>();
+        ASSERT_TRUE(picture && picture->sprite);
+        EXPECT_EQ(picture->sprite->name, std::string("MiniGame4/") + song[d]);
+        EXPECT_FALSE(picture->sprite->placeholder);
+    }
+    EXPECT_EQ(ShownDialog(), 116);
+    FinishDialog();
+    EXPECT_TRUE(Holds(39));
+}
+
 TEST_F(MiniGame4Test, NothingOpensWithoutTheToldCombination) {
     struct Case {
         const char* what;
@@ -84,7 +110,7 @@ TEST_F(MiniGame4Test, NothingOpensWithoutTheToldCombination) {
         MiniGame4* game = OpenAs<MiniGame4>(4);
         TurnDial(game, 3, c.dial3Turns);
         TurnDial(game, 1, 2);
-        TurnDial(game, 2, 3);
+        TurnDial(game, 2, 2);
         TurnDial(game, 0, 2);
         EXPECT_EQ(ShownDialog(), 0);
         EXPECT_FALSE(Holds(39));

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{
             11,
             {"ExitBtn", "Gossip/FirstLook", "Gossip/Moon", "Gossip/Sun", "Poster", "PosterPage"}},
-        TemplateCase{12, {"ExitBtn", "Padlock/Dial0/Symbol0", "Padlock/Dial2/Symbol9"}},
+        TemplateCase{12, {"ExitBtn", "Padlock/Dial0/Symbol0", "Padlock/Dial2/Symbol4"}},
         TemplateCase{13, {"ExitBtn", "SkipBtn", "Fish/Fish0", "Fish/Fish14"}}));
 
 }  // namespace

@@ -117,7 +117,12 @@ TEST_F(GuidePanelTest, BagPagesSitOnTheBagButtonTheFirstSlotAndTheInformationBut
         const glm::vec3 target = k == 2   ? opener->position()
                                  : k == 3 ? first->position()
                                           : info->position();
-        const glm::vec3 at = guide->gameObject()->GetChild(k)->position();
+        GameObject* page = guide->gameObject()->GetChild(k);
+        // The page was never laid out before it is shown: the layout of the next frame must keep
+        // it where it was put rather than on the place its template gives it.
+        page->GetComponent<RectTransform>()->Sync();
+        Frame();
+        const glm::vec3 at = page->position();
         EXPECT_NEAR(at.x, target.x, 0.01f) << "page " << k;
         EXPECT_NEAR(at.y, target.y, 0.01f) << "page " << k;
     }

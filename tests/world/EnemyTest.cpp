@@ -64,6 +64,33 @@ TEST_F(EnemyTest, ChaseFromTheLeftRunsRightAndVanishesAtThePlayer) {
     EXPECT_EQ(EnemyX(), x);
 }
 
+// One slow frame carries a fast creature from just out of reach to well past the player: it has
+// reached him all the same. Run past unseen, it would never catch him (the story waits for the
+// catch) nor vanish (the pause menu stays shut while it is shown).
+struct RunPast {
+    int state;
+    float side;  // where it starts: +1 right of the player, -1 left of him
+};
+
+class EnemyRunPastTest : public EnemyTest, public testing::WithParamInterface<RunPast> {};
+
+TEST_P(EnemyRunPastTest, ACreatureThatRunsPastThePlayerInOneFrameHasReachedHim) {
+    const RunPast c = GetParam();
+    enemy->moveSpeed = 12.0f;
+    enemy->StartRun({{c.state, glm::vec2(PlayerX() + c.side * (HalfWidth() + 0.5f), -1.0f)}});
+    Frame();
+    engine->Step(0.25f);
+    ASSERT_LT((EnemyX() - PlayerX()) * c.side, -HalfWidth()) << "the step leapt past him";
+    Seconds(0.5f);
+    EXPECT_EQ(enemy->state, EnemyController::State::Idle);
+    EXPECT_EQ(CaptureRequested(), c.state == 1);
+    EXPECT_EQ(enemy->IsVisible(), c.state == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStatesBothSides, EnemyRunPastTest,
+                         testing::Values(RunPast{1, 1.0f}, RunPast{1, -1.0f}, RunPast{2, 1.0f},
+                                         RunPast{2, -1.0f}));
+
 TEST_F(EnemyTest, ADialogPanelHoldsTheRunningCreatureUntilItCloses) {
     enemy->StartRun({{1, glm::vec2(8.0f, -1.0f)}});
     Seconds(0.2f);

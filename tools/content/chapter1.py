@@ -221,7 +221,7 @@ auto(303, requireSwitch=[63], mapLightColor=HOUSE_DAY)
 think(1013, "小禾的屋子，和我走的时候差不多。", "只是收拾得太干净了。干净得像没人住过。")
 thing(301, -2, 0, "treasure_box", 1.4, 1.1, icon=1, floor=False, miniGame=1)
 thing(302, -6, 1.3, "hoop", 1.1, 1.1, icon=2, floor=False, showPanel=4)
-thing(303, 2, 1.6, "drawing", 1.2, 0.9, icon=2, floor=False, showPanel=5)
+thing(303, 2, 1.2, "drawing", 1.2, 0.9, icon=2, floor=False, showPanel=5)
 thing(304, 6, 1.5, "papercut_window", 2.0, 1.8, icon=2, floor=False, showPanel=6)
 thing(305, -4, 0, "radio", 1.0, 0.7, floor=False, dialogGroup=1017)
 think(1017, "她的收音机。天线断了半截，拿铁丝接着。", "拧开，只有沙沙的声音。")
@@ -229,11 +229,11 @@ thing(306, 9, 0, "bed_look", 1.2, 1.0, floor=False, dialogGroup=1018)
 think(1018, "床底下空空的。她那双红雨靴也不见了。")
 map_record(3, 26, 0, left=2, entries=[(-10.3, 0), (0, 0)], normal=range(301, 307),
            autos=[301, 302, 303])
-group(115, [(ME, "（爷爷给小禾做的百宝匣。）"), (ME, "（十五个小木钮，按对了，抽屉才会弹开。）"),
+group(115, [(ME, "（爷爷给小禾做的百宝匣。）"), (ME, "（十六个小木钮，按对了，抽屉才会弹开。）"),
             (ME, "（她最要紧的东西，从来都锁在这里头。）")])
 think(111, "\"咔\"一声，木钮全弹了回来。", "不对。小禾不会随便乱按的。")
 for page, flag, lines, image in [
-        (4, 89, ["十五个格子，三排，绣红了六个。", "和百宝匣上的木钮一样排法。她怕自己忘了，就绣了下来。"], 4),
+        (4, 89, ["十六个格子，四排，绣红了六个。", "和百宝匣上的木钮一样排法。她怕自己忘了，就绣了下来。"], 4),
         (5, 1195, ["小时候画的。\"我和哥哥的秘密\"。", "晒谷场那堵老墙里，有我们俩藏东西的洞。",
                    "挡板上的草格子，得拼成画上这样才打得开。钥匙是爷爷给她削的那把木梳。"], 5),
         (6, 337, ["小禾剪的鱼。十五条，有的嘴边吐着泡泡。",
@@ -316,7 +316,7 @@ group(1033, [(ME, "（头顶\"咣\"的一声。盖板落下来了。）", "铁�
 CHARM = [1310, 1311, 1312, 1313, 1314]
 map_record(13, 40, Y_UNDER, right=14, entries=[(-17, Y_UNDER), (17.3, Y_UNDER)],
            normal=[1301, 1302, 1303, 1304, 1305, 1306, 1307], autos=[1301, 1302, 1303, 1304],
-           strips=[(5.5, *CHARM), (10.5, *CHARM)], right_limit="15,44", light=UNDER,
+           strips=[(5.5, *CHARM), (10.5, *CHARM)], right_limit="15.8,44", light=UNDER,
            player_light=UNDER_PLAYER)
 
 # Map 14, the tunnel. 82: the creature has run past.
@@ -329,7 +329,8 @@ auto(1410, enemyState="2,22,%s" % Y_UNDER, changeSwitch=on(82))
 auto(1411, requireSwitch=[82], waitTime=4.5, dialogGroup=1036, changeSwitch=on(46))
 stop(1412, 46)
 group(1036, [(ME, "……那是什么？！"), (ME, "（腿。好多条腿。一眨眼就没了。）")])
-map_record(14, 44, Y_UNDER, left=13, right=15, normal=[1401], autos=[1401, 1402],
+map_record(14, 44, Y_UNDER, left=13, right=15, entries=[(-19.3, Y_UNDER), (19.3, Y_UNDER)],
+           normal=[1401], autos=[1401, 1402],
            strips=[(0, 1410, 1411, 1412)], light=UNDER, player_light=UNDER_PLAYER)
 
 # Map 15, the lantern cave. 83: lantern 141 seen.
@@ -476,8 +477,13 @@ group(189, [("告示", "灯母在上，佑我灯坳。"), ("告示", "灯母送�
 thing(2303, 16, Y_OUT, "fish_gate_open", 1.8, 3.0, icon=0, requireSwitch=[236], fadeIn=1)
 thing(2302, 16, Y_OUT, "fish_gate", 1.8, 3.0, icon=1, requireSwitch=[213], miniGame=13)
 think(196, "鱼眼又暗了下去。敲的次数不对。", "小禾窗上那张剪纸，每条鱼吐了几个泡？")
+# The shut gate's barrier stops him at x 15, in front of the gate (15.1 to 16.9), within reach.
+# When the notice is the last of the two, the poster beat turns 60 on and dusk must follow in the
+# same run, so the dusk beat stands before the poster beat's stop marker; its night-light event
+# stays last, so every later visit starts there.
 map_record(23, 38, Y_OUT, left=22, right=24, normal=[2304, 2301, 2303, 2302],
-           autos=[2301, 2302, 2303, 2304] + DUSK_BEAT, right_limit="14,213", light=DAY)
+           autos=[2301, 2302, 2303] + DUSK_BEAT[:-1] + [2304, DUSK_BEAT[-1]],
+           right_limit="15,213", light=DAY)
 
 # Map 24, the pond.
 auto(2401, dialogGroup=1065, changeSwitch=on(61))
@@ -531,8 +537,8 @@ map_record(26, 34, Y_OUT, left=25, entries=[(-14.3, Y_OUT), (9, Y_OUT)],
            normal=[2604, 2601, 2602, 2603], autos=[2601, 2602], light=NIGHT2,
            player_light=NIGHT2_PLAYER)
 
-# Map 28, the shrine's back room.
-auto(2801, dialogGroup=1077, changeSwitch=on(66), stopBGM=1)
+# Map 28, the shrine's back room. 77, 78, 79: the bowl, the cup and the cage still stand empty.
+auto(2801, dialogGroup=1077, changeSwitch=on(66, 77, 78, 79), stopBGM=1)
 stop(2802, 66)
 think(1077, "后屋里没有神像。", "一张供桌，一台旧收音机，一盏没点的白灯笼。", "墙角一张行军床。床上的被子，是小禾的。")
 thing(2801, 0, Y_OUT, "back_table", 2.6, 1.4, icon=1, showPanel=9)
@@ -544,14 +550,16 @@ thing_door(2804, -9.2, Y_OUT, place(26, 9, -1.04), kind="door_dark")
 map_record(28, 22, Y_OUT, entries=[(-8, Y_OUT), (8, Y_OUT)], normal=range(2801, 2805),
            autos=[2801, 2802], light=NIGHT2, player_light=NIGHT2_PLAYER)
 
-# Page 9, the offering table: soup, liquor and a live insect, then the lantern.
+# Page 9, the offering table: soup, liquor and a live insect, then the lantern. An offered vessel
+# gives way to its filled picture, so it cannot call itself empty any more.
 for k, x, item, flag, empty, filled, kind in [
         (1, -3, 16, 24, ["一只空碗。方子上说，献汤一碗。"], ["把引灯汤倒进碗里。药味冲得人头晕。"], "bowl"),
         (2, 0, 28, 25, ["一只酒盅。酒一盅。"], ["斟满。酒里的蜈蚣还在慢慢地动。"], "cup"),
         (3, 3, 12, 27, ["一只竹编的小虫笼。活虫一只。"], ["蛐蛐进了笼，一声也不叫了。"], "cage")]:
     dg = 1076 + 2 * k
-    thing(50900 + k, x, -2, kind, 1.4, 1.2, icon=1, floor=False, useItem=1, dialogGroup=dg,
-          triggerDialogGroup=dg + 1, changeSwitch=on(flag), lostItem=item)
+    thing(50900 + k, x, -2, kind, 1.4, 1.2, icon=1, floor=False, requireSwitch=[76 + k],
+          useItem=1, dialogGroup=dg, triggerDialogGroup=dg + 1,
+          changeSwitch=sw(on(flag), off(76 + k)), lostItem=item)
     thing(50904 + k, x, -2, kind + "_full", 1.4, 1.2, icon=0, floor=False, requireSwitch=[flag])
     think(dg, *empty)
     think(dg + 1, *filled)
@@ -622,7 +630,7 @@ STORY_TIPS = [
 for k, (cond, caption) in enumerate(STORY_TIPS, 1):
     put("TipsData", k, tipsImageIndex=k, switch=cond)
 PUZZLE_TIPS = [
-    (1, "124,0", "三排木钮，照绣绷按：第一排第2、4、5个，第二排第2、5个，第三排第5个。"),
+    (1, "124,0", "四排木钮，照绣绷按：第一排第2、4个，第二排第1、3个，第三排第2个，第四排第3个。"),
     (1, "2009,0", "抽屉开了，拿走螺丝刀。"),
     (2, "125,0", "选中四个铁摇把，点箱子装上。"),
     (2, "126,0", "每个摇把拉动的门闩不同，转的次数不同，拉动的也不同。一个一个试，记下哪几根会动。"),

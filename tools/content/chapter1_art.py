@@ -218,15 +218,15 @@ def draw_object(kind, w, h, seed):
             b += figure(rnd, W * (0.2 + i * 0.2), H - 14, (H - 30) * s * 0.8, "#3a3630")
     elif kind == "treasure_box":
         b += box(rnd, 8, H * 0.2, W - 16, H * 0.72, "#6a4a2c", width=5)
-        for r in range(3):
-            for c in range(5):
-                b += ellipse(W * (0.2 + c * 0.15), H * (0.36 + r * 0.16), 6, 6, "#c8a870", 1, INK, 2)
+        for r in range(BOX_ROWS):
+            for c in range(BOX_COLS):
+                b += ellipse(W * (0.2 + c * 0.2), H * (0.34 + r * 0.14), 6, 6, "#c8a870", 1, INK, 2)
     elif kind == "hoop":
         b += ellipse(W / 2, H / 2, W * 0.44, H * 0.44, "#e8e0cc", 1, "#7a5a3a", 8)
-        for i in (1, 3, 4, 6, 9, 14):
-            r, c = divmod(i, 5)
+        for i in sorted(LIT):
+            r, c = divmod(i, BOX_COLS)
             b += '<rect x="%.1f" y="%.1f" width="12" height="12" fill="%s"/>' % (
-                W * 0.2 + c * 14, H * 0.3 + r * 16, RED)
+                W / 2 + (c - BOX_COLS / 2) * 14 + 1, H / 2 + (r - BOX_ROWS / 2) * 16 + 2, RED)
     elif kind == "drawing":
         b += box(rnd, 6, 6, W - 12, H - 12, "#efe6cc", width=3)
         b += box(rnd, W * 0.35, H * 0.3, W * 0.35, H * 0.5, "#8a8070", width=3)
@@ -718,7 +718,34 @@ def dots(cx, cy, n, r=9, colour=INK):
 
 
 BUBBLES = [[0, 1, 2, 2, 0], [0, 0, 0, 1, 2], [1, 0, 0, 3, 0]]
+
+
+def box_layout():
+    """Rows and columns of the treasure box's buttons as its puzzle template lays them out. The
+    hoop, the box on the map and the puzzle's hint picture draw that grid, so that the clue shows
+    the buttons where the player finds them; the buttons must run in reading order."""
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    with open(os.path.join(root, "assets/Prefabs/MiniGame/MiniGame1.json"), encoding="utf-8") as f:
+        template = json.load(f)
+    buttons = next(c for c in template["children"] if c["name"] == "Buttons")["children"]
+    xs = sorted({b["position"][0] for b in buttons})
+    ys = sorted({b["position"][1] for b in buttons}, reverse=True)
+    assert len(xs) * len(ys) == len(buttons), "the box's buttons do not fill a grid"
+    for i, b in enumerate(buttons):
+        assert b["position"][:2] == [xs[i % len(xs)], ys[i // len(xs)]], b["name"]
+    return len(ys), len(xs)
+
+
+BOX_ROWS, BOX_COLS = box_layout()
+# The buttons that open the box, numbered in reading order from the top left.
 LIT = {1, 3, 4, 6, 9, 14}
+
+
+def box_grid(rnd, cell, cx, cy):
+    """The box's buttons as squares centred on (cx, cy), the opening ones stitched red."""
+    x0, y0 = cx - (BOX_COLS * cell - 8) / 2, cy - (BOX_ROWS * cell - 8) / 2
+    return grid(rnd, BOX_ROWS, BOX_COLS, cell, x0, y0,
+                lambda r, c: RED if r * BOX_COLS + c in LIT else None)
 GREEN, YELLOW = "#6a9a48", "#d0b44a"
 
 
@@ -745,7 +772,7 @@ def draw_page(p):
         b += box(rnd, 520, 190, 160, 50, SOOT, width=6)
     elif p == 4:
         b += ellipse(600, 450, 420, 420, "#ece4d0", 1, "#7a5a3a", 26)
-        b += grid(rnd, 3, 5, 130, 280, 270, lambda r, c: RED if r * 5 + c in LIT else None)
+        b += box_grid(rnd, 130, 600, 450)
     elif p == 5:
         b += box(rnd, 380, 160, 520, 560, "#b0a088", width=8)
         b += grid(rnd, 3, 4, 110, 420, 300, lambda r, c: GREEN if c in (0, 3) else YELLOW)
@@ -818,7 +845,7 @@ def draw_puzzle_tip(k):
     rnd = random.Random(2000 + k)
     b = paper(rnd, W, H, "#cfc2a4")
     if k == 1:
-        b += grid(rnd, 3, 5, 120, 180, 90, lambda r, c: RED if r * 5 + c in LIT else None)
+        b += box_grid(rnd, 120, W / 2, H / 2)
     elif k == 2:
         b = pictogram(rnd, ["treasure_box"], "screwdriver")
     elif k == 3:

@@ -31,6 +31,10 @@ void CheckAssets(const LintContext& context, Report& report);
 // Every position where the player arrives on a map lies within its walkable width.
 void CheckArrivals(const LintContext& context, Report& report);
 
+// Every object the player uses on a map can be reached while the map's walking limits hold with
+// it: the player's box overlaps the object's picture at the limit.
+void CheckReach(const LintContext& context, Report& report);
+
 // Every map can be reached from map 1.
 void CheckReachability(const LintContext& context, Report& report);
 

@@ -19,6 +19,7 @@ Report RunLint(const std::string& assetsDir) {
     CheckReferences(context, report);
     CheckAssets(context, report);
     CheckArrivals(context, report);
+    CheckReach(context, report);
     CheckReachability(context, report);
     CheckPuzzles(context, report);
     CheckUsage(context, report);

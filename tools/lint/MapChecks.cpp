@@ -1,4 +1,6 @@
-// Where the player arrives on each map, and which maps the story can reach from map 1.
+// Where the player arrives on each map, whether he can reach the objects behind its walking
+// limits, and which maps the story can reach from map 1.
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -79,6 +81,56 @@ void CheckArrivals(const LintContext& context, Report& report) {
                              a.how + " puts the player at x " + Num(a.x) + " on map " +
                                  std::to_string(m.index) + ", outside its walkable width " +
                                  Num(-limit) + " to " + Num(limit) + " (" + size + ")");
+    }
+}
+
+namespace {
+
+// The player's collision box is 0.8 units wide at player scale 1 (Prefabs/World/Player.json); an
+// object reacts to him while the box overlaps its picture.
+constexpr float kPlayerHalfWidth = 0.4f;
+
+// Every switch a limit needs is one the object needs too: wherever the object is there, so is the
+// limit. An object that can be there without the limit may be meant to be used after it is gone.
+bool HoldsWith(const SwitchList& limit, const SwitchList& object) {
+    return std::all_of(limit.begin(), limit.end(), [&](int s) {
+        return std::find(object.begin(), object.end(), s) != object.end();
+    });
+}
+
+}  // namespace
+
+void CheckReach(const LintContext& context, Report& report) {
+    const ResManager& c = context.content;
+    for (const MapData& m : c.mapList) {
+        if (ResManager::FindByIndex(c.mapList, m.index) != &m) continue;  // a duplicate
+        const float reach = kPlayerHalfWidth * m.playerScale.x;
+        for (int n : m.normalEvent) {
+            const MapEventData* o = ResManager::FindByIndex(c.mapEventList, n);
+            if (!o || o->btnIconIndex == 0) continue;
+            const auto width =
+                context.assets.SpriteWidth("MapEvent", std::to_string(o->imageIndex));
+            if (!width) continue;
+            const float left = o->pos.x - *width / 2.0f;
+            const float right = o->pos.x + *width / 2.0f;
+            auto check = [&](const OrderedMap<float, SwitchList>& limit, bool rightSide) {
+                if (limit.empty()) return;
+                const auto& [x, switches] = limit.front();
+                if (!HoldsWith(switches, o->requireSwitch)) return;
+                const bool beyond =
+                    rightSide ? x + reach <= left + kTolerance : x - reach >= right - kTolerance;
+                if (!beyond) return;
+                report.Error(Kind::OutOfReach, tables::kMapEventData.name, o->index,
+                             "stands at x " + Num(left) + " to " + Num(right) + " on map " +
+                                 std::to_string(m.index) +
+                                 ", out of the player's reach behind the " +
+                                 (rightSide ? "right" : "left") + " limit " + Num(x) +
+                                 " that holds whenever the object is there (he reaches " +
+                                 Num(reach) + " past it)");
+            };
+            check(m.mapRightLimit, true);
+            check(m.mapLeftLimit, false);
+        }
     }
 }
 

@@ -29,6 +29,7 @@ enum class Kind {
     Unreachable,     // a map that cannot be reached from map 1
     Unused,          // a record that nothing uses
     Incomplete,      // a record that is present but empty, or an asset whose size cannot be read
+    OutOfReach,      // a map object that stands wholly behind a walking limit that holds with it
 };
 
 struct Finding {
