@@ -530,7 +530,19 @@ Task ScriptRunner::IECross(const ScriptCommand& c) {
         Fail(c, "still on map " + std::to_string(map) + " after " + Number(c.seconds) + " s");
         co_return;
     }
-    co_await IEIdle(c, c.seconds);
+    // The arrival is over when the story settles, or when it holds on a dialog for `read`.
+    int calm = 0;
+    waited = 0.0f;
+    while (calm < kIdleFrames) {
+        co_await NextFrame{};
+        waited += engine.time().unscaledDeltaTime();
+        calm = IsIdle() || ShownDialog() ? calm + 1 : 0;
+        if (calm < kIdleFrames && waited >= c.seconds) {
+            Fail(c, "the arrival on map " + std::to_string(MapNow()) + " still runs after " +
+                        Number(c.seconds) + " s");
+            co_return;
+        }
+    }
 }
 
 Task ScriptRunner::IERead(const ScriptCommand& c) {

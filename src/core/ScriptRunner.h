@@ -20,7 +20,7 @@
 //                           the game stops him (an event, a panel, a tutorial page); fails when
 //                           he stops short for no such reason or the map changes (default 30 s)
 //   cross left|right [S]    hold the walk button until the map changes, then wait until the
-//                           arrival is over (default 30 s)
+//                           arrival is over or holds on a dialog (default 30 s)
 //   read [SECONDS]          tap through dialogs (Space) until no event runs or a choice waits
 //                           (default 120 s)
 //   choose TEXT             tap the shown dialog choice labelled TEXT

@@ -100,6 +100,20 @@ TEST_F(ScriptPlayTest, CrossWalksOffTheEdgeOntoTheNeighbour) {
         << runner->failure();
 }
 
+TEST_F(ScriptPlayTest, CrossEndsWhenTheArrivalHoldsOnADialog) {
+    AddLines(6, 2);
+    AutoEventData greet;
+    greet.index = 201;
+    greet.dialogGroupIndex = 6;
+    res().autoEventList.push_back(greet);
+    res().mapList[1].autoEvent = {201};
+    ScriptRunner* runner = Run("cross right 20\nlog arrived\nread 20\n");
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(map->currentMapIndex, 2);
+    EXPECT_TRUE(Logged("arrived")) << "cross leaves the arrival's dialog to read";
+    EXPECT_EQ(DialogPanel::LiveCount(), 0);
+}
+
 TEST_F(ScriptPlayTest, ReadTapsThroughEveryLineUntilTheStorySettles) {
     AddLines(8, 4);
     events->SetDialogGroup(8);
