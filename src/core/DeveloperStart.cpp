@@ -86,7 +86,12 @@ bool DeveloperStart::ParseMap(const std::string& text, Options& out, std::string
 void DeveloperStart::Start() {
     if (!pending || !options().any()) return;
     pending = false;
+    applying_ = true;
     StartCoroutine(IEApply());
+}
+
+void DeveloperStart::OnDestroy() {
+    applying_ = false;
 }
 
 Task DeveloperStart::IEApply() {
@@ -142,6 +147,7 @@ Task DeveloperStart::IEApply() {
         co_await IESettle();
     }
     if (options.puzzle != 0 && events) events->ShowMiniGamePanel(options.puzzle);
+    applying_ = false;
 }
 
 LANTERN_COMPONENT(DeveloperStart)

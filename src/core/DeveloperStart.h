@@ -46,14 +46,19 @@ public:
     inline static bool pending = false;
     // The logo and the start menu pass by themselves while options are pending.
     static bool SkipMenus() { return pending && options().any(); }
+    // The start asked for has not been applied yet (scripts wait for it before they play on).
+    static bool Busy() { return SkipMenus() || applying_; }
 
     // Where the player stands on a map given without a position.
     static constexpr glm::vec2 kDefaultPosition{0.0f, 0.0f};
 
     void Start() override;
 
+    void OnDestroy() override;
+
 private:
     Task IEApply();
+    inline static bool applying_ = false;
 };
 
 }  // namespace lantern

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "core/DeveloperStart.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"
@@ -663,6 +664,7 @@ Task ScriptRunner::IEAwaitShown(const std::string& path, GameObject*& object) {
 }
 
 bool ScriptRunner::IsIdle() {
+    if (DeveloperStart::Busy()) return false;
     if (EventManager* events = EventManager::Current())
         if (events->isRunEvent || events->isRunAutoEvent) return false;
     if (MiniGamePanel* host = MiniGamePanel::Current())

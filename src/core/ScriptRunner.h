@@ -3,7 +3,8 @@
 //
 //   wait SECONDS            real seconds (the pause menu's time scale does not stop it)
 //   wait-idle [SECONDS]     until no event, automatic sequence, dialog or scripted scene runs
-//                           (for three frames in a row); fails after SECONDS (default 60)
+//                           and a developer start is applied (for three frames in a row); fails
+//                           after SECONDS (default 60)
 //   tap X Y                 a tap at pixel X, Y of the 1920 x 1080 reference picture, origin top
 //                           left as in a screenshot, scaled to the window
 //   tap-world X Y           a tap at world point X, Y through the main camera

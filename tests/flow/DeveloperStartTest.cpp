@@ -96,8 +96,12 @@ TEST_F(DeveloperStartTest, SwitchesThenTheMapAfterTheNewGameBegan) {
     DeveloperStart::options().switches = {{7, true}, {1, false}};
     DeveloperStart::pending = true;
     EXPECT_TRUE(DeveloperStart::SkipMenus());
+    EXPECT_TRUE(DeveloperStart::Busy()) << "scripts wait while the start is still to come";
     OpenGameScene();
+    Frame();
+    EXPECT_TRUE(DeveloperStart::Busy()) << "and while it is being applied";
     Seconds(3.0f);
+    EXPECT_FALSE(DeveloperStart::Busy());
     EXPECT_TRUE(data().GetSwitch(7));
     EXPECT_FALSE(data().GetSwitch(1)) << "applied after the new game turned switch 1 on";
     ASSERT_NE(SetMapData::Instance(), nullptr);
