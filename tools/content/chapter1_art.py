@@ -761,6 +761,38 @@ def fish_board(rnd, x0, y0, cell, colour=RED):
     return b
 
 
+# 许婆's recipe in the order of the pot's ingredients (puzzle 9 lays its shelves out the same way):
+# the salt crossed out, the datura seeds kept in her chest, rush pith, night vine, cinnabar and
+# jujube kernels.
+HERBS = ["salt", "boxed", "rush", "vine", "cinnabar", "jujube"]
+
+
+def herb(rnd, name, cx, cy):
+    """One herb of the recipe as the recipe draws it, in a square of 300 centred on (cx, cy)."""
+    b = ""
+    if name == "salt":
+        b += ellipse(cx, cy + 40, 90, 50, "#f4f4f0", 1, INK, 4)
+        b += line(rnd, cx - 120, cy - 120, cx + 120, cy + 120, 16, RED)
+        b += line(rnd, cx + 120, cy - 120, cx - 120, cy + 120, 16, RED)
+    elif name == "boxed":
+        b += box(rnd, cx - 90, cy - 60, 180, 130, "#5a3a24", width=6)
+        b += ellipse(cx, cy + 110, 14, 14, RED, 1)
+    elif name == "rush":
+        for k in range(7):
+            b += line(rnd, cx - 60 + k * 20, cy + 110, cx - 40 + k * 14, cy - 110, 6, "#6a7a40")
+    elif name == "vine":
+        b += brush(rnd, [(cx - 110, cy + 90), (cx - 30, cy - 40), (cx + 40, cy + 40), (cx + 110, cy - 90)], 18, "#5a4a30")
+        for k in range(4):
+            b += ellipse(cx - 80 + k * 55, cy - 10 + (k % 2) * 40, 26, 14, "#5a7a40", 1, INK, 2)
+    elif name == "cinnabar":
+        for k in range(9):
+            b += ellipse(cx - 60 + (k % 3) * 60, cy - 50 + (k // 3) * 50, 22, 18, "#c0392b", 1, INK, 2)
+    else:
+        for k in range(12):
+            b += ellipse(cx - 75 + (k % 4) * 50, cy - 60 + (k // 4) * 60, 16, 11, "#8a5a30", 1, INK, 2)
+    return b
+
+
 def draw_page(p):
     W, H = 1200, 900
     rnd = random.Random(p * 31)
@@ -782,30 +814,10 @@ def draw_page(p):
         b += box(rnd, 120, 110, 960, 680, "#e8dcc0", width=10)
         b += fish_board(rnd, 250, 260, 175)
     elif p == 7:
-        herbs = ["salt", "boxed", "rush", "vine", "cinnabar", "jujube"]
-        for i, herb in enumerate(herbs):
+        for i, name in enumerate(HERBS):
             cx, cy = 200 + (i % 3) * 400, 260 + (i // 3) * 380
             b += box(rnd, cx - 150, cy - 150, 300, 300, "#e8dcc0", width=4)
-            if herb == "salt":
-                b += ellipse(cx, cy + 40, 90, 50, "#f4f4f0", 1, INK, 4)
-                b += line(rnd, cx - 120, cy - 120, cx + 120, cy + 120, 16, RED)
-                b += line(rnd, cx + 120, cy - 120, cx - 120, cy + 120, 16, RED)
-            elif herb == "boxed":
-                b += box(rnd, cx - 90, cy - 60, 180, 130, "#5a3a24", width=6)
-                b += ellipse(cx, cy + 110, 14, 14, RED, 1)
-            elif herb == "rush":
-                for k in range(7):
-                    b += line(rnd, cx - 60 + k * 20, cy + 110, cx - 40 + k * 14, cy - 110, 6, "#6a7a40")
-            elif herb == "vine":
-                b += brush(rnd, [(cx - 110, cy + 90), (cx - 30, cy - 40), (cx + 40, cy + 40), (cx + 110, cy - 90)], 18, "#5a4a30")
-                for k in range(4):
-                    b += ellipse(cx - 80 + k * 55, cy - 10 + (k % 2) * 40, 26, 14, "#5a7a40", 1, INK, 2)
-            elif herb == "cinnabar":
-                for k in range(9):
-                    b += ellipse(cx - 60 + (k % 3) * 60, cy - 50 + (k // 3) * 50, 22, 18, "#c0392b", 1, INK, 2)
-            else:
-                for k in range(12):
-                    b += ellipse(cx - 75 + (k % 4) * 50, cy - 60 + (k // 4) * 60, 16, 11, "#8a5a30", 1, INK, 2)
+            b += herb(rnd, name, cx, cy)
     elif p == 8:
         for r in range(9):
             y = 140 + r * 75
@@ -876,9 +888,16 @@ def draw_puzzle_tip(k):
     elif k == 9:
         b = pictogram(rnd, ["tongs"], "centipede")
     elif k == 10:
-        b = pictogram(rnd, ["seeds", "greens", "cinnabar_dish"], "stove")
-        b += line(rnd, 40, 60, 150, 150, 10, RED) + line(rnd, 150, 60, 40, 150, 10, RED)
-        b += ellipse(95, 105, 40, 26, "#f4f4f0", 0.9, INK, 3)
+        # The seeds from the chest and the recipe's four herbs go into the pot; the salt does not.
+        b += placed(draw_item("seeds", 14), 100, 300, 100)
+        for i, name in enumerate(HERBS[2:]):
+            x = 210 + i * 105
+            b += box(rnd, x - 48, 252, 96, 96, "#e8dcc0", width=3)
+            b += '<g transform="translate(%d 300) scale(0.3)">%s</g>' % (x, herb(rnd, name, 0, 0))
+        b += arrow(rnd, 590, 300, 640)
+        b += placed(picture("stove", 9), 800, 300, 280)
+        b += box(rnd, 52, 62, 96, 96, "#e8dcc0", width=3)
+        b += '<g transform="translate(100 110) scale(0.3)">%s</g>' % herb(rnd, "salt", 0, 0)
     elif k == 11:
         b = pictogram(rnd, ["centipede", "liquor"], "stove")
     elif k == 12:
