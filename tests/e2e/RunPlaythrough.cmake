@@ -2,7 +2,9 @@
 # with one fresh data folder for all of them: a later run starts where an earlier one saved.
 #   cmake -DLANTERN=<program> -DWORK=<scratch dir> -DSCRIPTS=<script>[,<script>...]
 #         [-DSIZE=<WxH, default 320x180>] [-DFRAMES=<frame cap per run, default 400000>]
-#         -DASSETS=<assets dir> -P RunPlaythrough.cmake
+#         [-DDEV_START=ON] -DASSETS=<assets dir> -P RunPlaythrough.cmake
+# With DEV_START each script starts with the developer start written in its header: the options
+# after "# dev-start:", continued on the comment lines below it that begin with "#   --".
 if(NOT DEFINED SIZE)
   set(SIZE 320x180)
 endif()
@@ -16,9 +18,23 @@ set(run 0)
 foreach(script ${scripts})
   math(EXPR run "${run} + 1")
   set(log ${WORK}/run-${run}.log)
+  set(options "")
+  if(DEV_START)
+    file(STRINGS ${script} header REGEX "^# (dev-start:|  +--)")
+    set(reading OFF)
+    foreach(line ${header})
+      if(line MATCHES "^# dev-start:(.*)")
+        set(reading ON)
+        string(APPEND options " ${CMAKE_MATCH_1}")
+      elseif(reading AND line MATCHES "^#  +(--.*)")
+        string(APPEND options " ${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    separate_arguments(options UNIX_COMMAND "${options}")
+  endif()
   execute_process(
     COMMAND ${LANTERN} --headless --size ${SIZE} --frames ${FRAMES} --assets ${ASSETS}
-            --data-dir ${WORK}/data --log ${log} --script ${script}
+            --data-dir ${WORK}/data --log ${log} --script ${script} ${options}
     OUTPUT_QUIET ERROR_QUIET
     RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

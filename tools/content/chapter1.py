@@ -429,7 +429,7 @@ think(1055, "碗柜里有半瓶白酒，标签撕掉了。")
 thing(2205, 1.2, Y_OUT, "tongs", 0.5, 1.2, icon=1, requireSwitch=[57], dialogGroup=1056,
       getItem=21, changeSwitch=off(57))
 think(1056, "灶边靠着一双铁火筷子，夹炭用的。")
-thing(2206, 4, 1.0, "spider_picture", 1.4, 1.8, floor=False, dialogGroup=1057)
+thing(2206, 4, 0.7, "spider_picture", 1.4, 1.8, floor=False, dialogGroup=1057)
 think(1057, "墙上也是那只蜘蛛。许婆家的这张，八条腿上的灯，全点着。")
 map_record(22, 34, Y_OUT, left=21, right=23, normal=range(2201, 2207),
            autos=[2201, 2202] + DUSK_BEAT + [2203, 2204], light=DAY)
