@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -37,9 +38,16 @@ struct Page {
     int x = 0, y = 0, shelfHeight = 0;
 };
 
+// Large pictures with a texture of their own (a map's background is tens of megabytes) are kept
+// only while something shows them, plus the few used last, so that walking back to the map just
+// left does not draw its pictures again; packed sprites and placeholders are kept for good.
+constexpr std::size_t kKeptLarge = 4;
+
 struct State {
     std::mutex mutex;
     std::unordered_map<std::string, SpritePtr> sprites;
+    std::unordered_map<std::string, std::weak_ptr<const Sprite>> large;
+    std::deque<SpritePtr> recentLarge;
     std::unordered_map<std::string, std::vector<Page>> pages;
     std::set<std::string> reportedMissing;
     std::shared_ptr<Texture> placeholderTexture;
@@ -252,7 +260,17 @@ glm::vec4 Pack(State& st, const std::string& atlas, const Image& img,
     return {float(ox + kPadding), float(oy + kPadding), float(img.width), float(img.height)};
 }
 
-SpritePtr Load(State& st, const std::string& atlas, const std::string& name) {
+// Puts `sprite` first among the large pictures kept warm, letting go of the oldest beyond the few.
+void KeepWarm(State& st, const SpritePtr& sprite) {
+    auto at = std::find(st.recentLarge.begin(), st.recentLarge.end(), sprite);
+    if (at != st.recentLarge.end()) st.recentLarge.erase(at);
+    st.recentLarge.push_front(sprite);
+    if (st.recentLarge.size() > kKeptLarge) st.recentLarge.pop_back();
+}
+
+// `own` tells whether the sprite got a texture of its own.
+SpritePtr Load(State& st, const std::string& atlas, const std::string& name, bool& own) {
+    own = false;
     const std::string base = AssetsRoot() + "/SpriteAtlas/" + atlas + "/" + name;
     std::error_code ec;
     float rasterScale = 1.0f;
@@ -304,6 +322,7 @@ SpritePtr Load(State& st, const std::string& atlas, const std::string& name) {
     if (!ownTexture) {
         sprite->rect = Pack(st, atlas, *img, sprite->texture);
     } else {
+        own = true;
         auto t = Texture::Create(img->width, img->height);
         std::memcpy(t->data(), img->pixels.data(), img->pixels.size());
         t->mipmaps = true;
@@ -323,8 +342,20 @@ SpritePtr SpriteAtlas::Get(const std::string& atlas, const std::string& name) {
     const std::string key = atlas + "/" + name;
     auto it = st.sprites.find(key);
     if (it != st.sprites.end()) return it->second;
-    SpritePtr sprite = Load(st, atlas, name);
-    st.sprites.emplace(key, sprite);
+    if (auto at = st.large.find(key); at != st.large.end()) {
+        if (SpritePtr alive = at->second.lock()) {
+            KeepWarm(st, alive);
+            return alive;
+        }
+    }
+    bool own = false;
+    SpritePtr sprite = Load(st, atlas, name, own);
+    if (own) {
+        st.large[key] = sprite;
+        KeepWarm(st, sprite);
+    } else {
+        st.sprites.emplace(key, sprite);
+    }
     return sprite;
 }
 
@@ -357,6 +388,8 @@ void SpriteAtlas::ClearCache() {
     State& st = St();
     std::lock_guard lock(st.mutex);
     st.sprites.clear();
+    st.large.clear();
+    st.recentLarge.clear();
     st.pages.clear();
     st.reportedMissing.clear();
 }

@@ -1,6 +1,7 @@
 // Sprites by atlas and name: the folder assets/SpriteAtlas/<atlas>/ holds one SVG or PNG file per
-// sprite, named after it. Loaded on first request and kept; a missing sprite gives a visible
-// placeholder (and one log line).
+// sprite, named after it. Loaded on first request and kept (a large one only while it is in use
+// and for the next few large ones loaded; it is read again when asked for later); a missing
+// sprite gives a visible placeholder (and one log line).
 //
 // SVG is rasterised at twice its size (pixelsPerUnit 200, so 100 SVG pixels make one world unit);
 // PNG is taken at 100 pixels per unit. A side file <name>.json may say

@@ -73,3 +73,41 @@ TEST_F(SpriteAtlasTest, MissingSpriteIsAPlaceholderLoggedOnce) {
 
 }  // namespace
 }  // namespace lantern
+
+namespace lantern {
+namespace {
+
+class SpriteAtlasMemoryTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SpriteAtlas::ClearCache();
+    }
+};
+
+TEST_F(SpriteAtlasMemoryTest, ALargePictureIsKeptWhileInUseAndLetGoSomeLoadsAfterward) {
+    std::weak_ptr<Texture> backdrop;
+    {
+        SpritePtr big = SpriteAtlas::Get("Test", "Backdrop");
+        backdrop = big->texture;
+        // Five other large pictures come and go while it is still shown: it stays.
+        for (const char* page : {"3", "4", "5", "6", "7"}) SpriteAtlas::Get("Page", page);
+        EXPECT_EQ(SpriteAtlas::Get("Test", "Backdrop"), big) << "the same sprite while in use";
+    }
+    // Shown no more, it is still among the few used last.
+    EXPECT_FALSE(backdrop.expired());
+    for (const char* page : {"3", "4", "5", "6", "7"}) SpriteAtlas::Get("Page", page);
+    EXPECT_TRUE(backdrop.expired()) << "let go once the later large pictures pushed it out";
+    SpritePtr again = SpriteAtlas::Get("Test", "Backdrop");
+    EXPECT_FALSE(again->placeholder);
+    EXPECT_EQ(again->texture->width(), 1280) << "read again when asked for";
+}
+
+TEST_F(SpriteAtlasMemoryTest, SmallSpritesStayOnTheirPage) {
+    std::weak_ptr<const Sprite> small = SpriteAtlas::Get("Test", "Disc");
+    for (const char* page : {"3", "4", "5", "6", "7"}) SpriteAtlas::Get("Page", page);
+    EXPECT_FALSE(small.expired()) << "packed sprites are kept for good";
+}
+
+}  // namespace
+}  // namespace lantern
