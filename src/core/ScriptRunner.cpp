@@ -445,14 +445,14 @@ void ScriptRunner::Walk(bool right, bool down) {
     (right ? holdRight_ : holdLeft_) = down;
 }
 
-Task ScriptRunner::IEIdle(const ScriptCommand& c, float timeout) {
+Task ScriptRunner::IEIdle(const ScriptCommand& c, float timeout, bool orDialog) {
     Engine& engine = Engine::Get();
     int calm = 0;
     float waited = 0.0f;
     while (calm < kIdleFrames) {
         co_await NextFrame{};
         waited += engine.time().unscaledDeltaTime();
-        calm = IsIdle() ? calm + 1 : 0;
+        calm = IsIdle() || (orDialog && ShownDialog()) ? calm + 1 : 0;
         if (calm < kIdleFrames && waited >= timeout) {
             Fail(c, "still busy after " + Number(timeout) + " s");
             co_return;
@@ -532,18 +532,7 @@ Task ScriptRunner::IECross(const ScriptCommand& c) {
         co_return;
     }
     // The arrival is over when the story settles, or when it holds on a dialog for `read`.
-    int calm = 0;
-    waited = 0.0f;
-    while (calm < kIdleFrames) {
-        co_await NextFrame{};
-        waited += engine.time().unscaledDeltaTime();
-        calm = IsIdle() || ShownDialog() ? calm + 1 : 0;
-        if (calm < kIdleFrames && waited >= c.seconds) {
-            Fail(c, "the arrival on map " + std::to_string(MapNow()) + " still runs after " +
-                        Number(c.seconds) + " s");
-            co_return;
-        }
-    }
+    co_await IEIdle(c, c.seconds, true);
 }
 
 Task ScriptRunner::IERead(const ScriptCommand& c) {

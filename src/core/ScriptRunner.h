@@ -169,7 +169,8 @@ private:
     Task IERead(const ScriptCommand& command);
     Task IEChoose(const ScriptCommand& command);
     Task IESelectItem(const ScriptCommand& command);
-    Task IEIdle(const ScriptCommand& command, float timeout);
+    // Until the game is idle for kIdleFrames frames (or, with `orDialog`, holds on a dialog).
+    Task IEIdle(const ScriptCommand& command, float timeout, bool orDialog = false);
     void Walk(bool right, bool down);
     void Fail(const ScriptCommand& command, const std::string& reason);
     void Done();
