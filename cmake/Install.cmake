@@ -120,7 +120,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, fonts-wqy-microhei")
 include(CPack)
 
-# The installed game, run from elsewhere; and the Debian package's dependencies and contents.
+# The installed game, run from elsewhere; and the Debian package's dependencies and contents. The
+# two take turns: both install from the build folder, which keeps one install manifest.
 add_test(NAME program_version COMMAND lantern --version)
 set_tests_properties(program_version PROPERTIES PASS_REGULAR_EXPRESSION
   "^lantern ${PROJECT_VERSION} \\(commit ([0-9a-f]+(-dirty)?|unknown)\\)\n$")
@@ -137,4 +138,5 @@ add_test(NAME install_debian_package
           -DAPP_ID=${LANTERN_APP_ID}
           -P ${CMAKE_SOURCE_DIR}/tests/install/DebianPackage.cmake)
 set_tests_properties(install_and_run install_debian_package
-  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 600)
+  PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 600
+             RESOURCE_LOCK lantern_install_manifest)
