@@ -79,7 +79,7 @@ configure_file(packaging/lantern.metainfo.xml.in
 install(TARGETS lantern RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Everything the game reads; the story plan and the test-only clips and shaders stay behind.
 install(DIRECTORY assets/ DESTINATION ${LANTERN_ASSETS_INSTALL_DIR}
-  REGEX "^${CMAKE_SOURCE_DIR}/assets/STORY\\.md$" EXCLUDE
+  REGEX "/assets/STORY\\.md$" EXCLUDE
   REGEX "/Audio/Test$" EXCLUDE
   REGEX "/Shaders/Test-[^/]*$" EXCLUDE)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${LANTERN_APP_ID}.desktop
