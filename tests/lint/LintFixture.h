@@ -30,10 +30,10 @@ inline std::ostream& operator<<(std::ostream& out, Severity s) {
     return out << (s == Severity::Error ? "error" : "warning");
 }
 inline std::ostream& operator<<(std::ostream& out, Kind k) {
-    static const char* const kNames[] = {"Table",   "RecordFault", "Duplicate",      "Reference",
-                                         "Shape",   "Sprite",      "Clip",           "Template",
-                                         "Arrival", "DialogKind",  "PuzzleUnopened", "Unreachable",
-                                         "Unused",  "Incomplete",  "OutOfReach"};
+    static const char* const kNames[] = {
+        "Table",  "RecordFault", "Duplicate",  "Reference",  "Shape",          "Sprite",
+        "Clip",   "Template",    "Arrival",    "DialogKind", "PuzzleUnopened", "Unreachable",
+        "Unused", "Incomplete",  "OutOfReach", "Facts",      "SwitchFlow"};
     return out << kNames[static_cast<int>(k)];
 }
 
@@ -205,8 +205,8 @@ public:
             taken.insert(p.takesItems.begin(), p.takesItems.end());
             if (p.arrival && p.arrival->map != kFirstMap)
                 Record("MapData", p.arrival->map)["mapImageIndex"] = std::to_string(kWideMap);
-            for (const char* s : p.soundEffects) Sound(s);
-            for (const char* m : p.music) Music(m);
+            for (const std::string& s : p.soundEffects) Sound(s);
+            for (const std::string& m : p.music) Music(m);
             Template(PuzzleTemplate(n));
             if (n != kNewGamePuzzle && n != kCaughtPuzzle && n != Puzzle(14).opensPuzzle) {
                 Record("MapEventData", PuzzleObject(n))["miniGame"] = std::to_string(n);

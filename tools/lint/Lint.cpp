@@ -9,6 +9,8 @@ namespace lantern::lint {
 
 Report RunLint(const std::string& assetsDir) {
     Report report;
+    for (const auto& [n, message] : PuzzleFactsFaults())
+        report.Error(Kind::Facts, "puzzle", n, message);
     AssetFolder assets(assetsDir);
     ResManager content;
     LoadContent(assets, content, report);
