@@ -102,19 +102,20 @@ const Case kArrivals[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ArrivalTest, ::testing::ValuesIn(kArrivals), CaseName);
 
 // The object that opens puzzle 1 stands on map 1; its picture is 1 unit wide, and the player's
-// box reaches 0.4 units past the limit he stops at.
+// box reaches 0.4 units past the limit he stops at. The limits wait on switches the story sets
+// (89 and 127, which puzzles 1 and 4 read).
 const int kUsed = LintFixture::PuzzleObject(1);
 
 auto BehindLimit(std::string limitKey, std::string limit, std::string pos,
-                 std::string needs = "5") {
+                 std::string needs = "89") {
     return [=](LintFixture& f) {
         f.Record("MapData", kFirstMap)[limitKey] = limit;
         f.Record("MapEventData", kUsed)["pos"] = pos;
         f.Record("MapEventData", kUsed)["requireSwitch"] = needs;
     };
 }
-auto BehindRight(std::string pos, std::string needs = "5") {
-    return BehindLimit("mapRightLimit", "2,5", pos, needs);
+auto BehindRight(std::string pos, std::string needs = "89") {
+    return BehindLimit("mapRightLimit", "2,89", pos, needs);
 }
 
 const std::vector<Brief> kOutOfReach{Err(Kind::OutOfReach, "MapEventData", kUsed)};
@@ -129,12 +130,12 @@ const Case kReach[] = {
      "MapEventData 1001: stands at x 2.5 to 3.5 on map 1, out of the player's reach behind the "
      "right limit 2"},
     {"JustWithinReach", BehindRight("2.8,0"), {}},
-    {"ThereAlsoWithoutTheLimit", BehindRight("3,0", "6"), {}},
-    {"NeedsMoreThanTheLimit", BehindRight("3,0", "6|5"), kOutOfReach},
+    {"ThereAlsoWithoutTheLimit", BehindRight("3,0", "127"), {}},
+    {"NeedsMoreThanTheLimit", BehindRight("3,0", "127|89"), kOutOfReach},
     {"LimitThatAlwaysHolds", BehindLimit("mapRightLimit", "2", "3,0", ""), kOutOfReach},
-    {"BehindTheLeftLimit", BehindLimit("mapLeftLimit", "-2,5", "-3,0"), kOutOfReach,
+    {"BehindTheLeftLimit", BehindLimit("mapLeftLimit", "-2,89", "-3,0"), kOutOfReach,
      "behind the left limit -2"},
-    {"InFrontOfTheLeftLimit", BehindLimit("mapLeftLimit", "-2,5", "-2.8,0"), {}},
+    {"InFrontOfTheLeftLimit", BehindLimit("mapLeftLimit", "-2,89", "-2.8,0"), {}},
     {"DecorationBehindTheLimit",
      Then(BehindRight("3,0"), Set("MapEventData", kUsed, "btnIconIndex", "0")),
      {}},

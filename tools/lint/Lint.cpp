@@ -24,6 +24,7 @@ Report RunLint(const std::string& assetsDir) {
     CheckReach(context, report);
     CheckReachability(context, report);
     CheckPuzzles(context, report);
+    CheckSwitchFlow(context, report);
     CheckUsage(context, report);
     return report;
 }

@@ -85,6 +85,8 @@ inline constexpr const char* kEnemySound = "蜘蛛出现";
 // The group shown when the player pushes against a map edge with no neighbour.
 inline constexpr int kDeadEndGroup = -1;
 inline constexpr int kFirstMap = 1;
+// The one switch a new game starts with on.
+inline constexpr int kNewGameSwitch = 1;
 inline constexpr int kNewGamePuzzle = 6;
 inline constexpr int kCaughtPuzzle = 7;
 
