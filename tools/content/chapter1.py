@@ -19,17 +19,20 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 ME = "崇明"
 ch = Chapter(1, hero=ME)
 
+# The puzzles' own switches, dialog groups and items, as their code fixes them.
+P1, P2, P3, P4, P5, P6, P7, P8, P9, P10, P11, P12, P13, P14, P15 = (puzzle(n) for n in range(1, 16))
+
 # Lights of the places and times of the night.
 HOUSE_NIGHT, LAMP_LIT, HOUSE_DAY = "2A2F3C", "8C7B62", "B8B0A0"
 UNDER, UNDER_PLAYER, SHUT_IN = "14161C", "C8A070", "050608"
-DAY, DUSK, NIGHT2, NIGHT2_PLAYER = "D9D4C6", "8A6B5A", "262C3E", "A08860"
+DAY, DUSK_LIGHT, NIGHT2, NIGHT2_PLAYER = "D9D4C6", "8A6B5A", "262C3E", "A08860"
 
 # ---------------------------------------------------------------- Stretch A: the night house
 # Map 1, 崇明's room.
-PENDING = [19, 26, 1138, 51, 207, 224, 213, 31, 32, 34, 35, 39, 41, 42, 52, 54, 56, 57, 62, 65,
-           70, 71]
-ch.auto(101, requireSwitch=[1], changeSwitch=sw(on(*PENDING), on(30)))
-ch.stop(102, 30)
+# What waits to be found or done, all turned on once when a new game begins.
+PENDING = [P5.pending, P4.locked, P4.pending, P1.inDrawer, P10.pending, P12.pending, P13.blocking,
+           31, 32, 34, 35, 39, 41, 42, 52, 54, 56, 57, 62, 65, 70, 71]
+ch.once(101, when=[P6.started], done=30, changeSwitch=on(*PENDING))
 ch.auto(103, requireSwitch=[2], mapLightColor=LAMP_LIT)
 ch.auto(104, requireSwitch=[63], mapLightColor=HOUSE_DAY)
 ch.auto(105, requireSwitch=[32], dialogGroup=1009)
@@ -74,14 +77,13 @@ ch.thing(202, -7, 1.5, "photo", 1.2, 1.0, floor=False, dialogGroup=1011)
 ch.think(1011, "爹，爷爷，小禾，还有我。", "小时候村里人常说，我和小禾，长得都不像赵家人。")
 ch.thing_door(203, 8, 0, "", kind="door_front", requireSwitch=[35], dialogGroup=1012)
 ch.think(1012, "门从外面锁上了。", "……爹呢？他把我们锁在家里，自己去了哪儿？")
-ch.thing_door(204, 8, 0, place(20, -33.47, -1.04), kind="door_front_open", requireSwitch=[160])
+ch.thing_door(204, 8, 0, place(20, -33.47, -1.04), kind="door_front_open", requireSwitch=[P7.morning])
 ch.thing_door(205, -12, 0, place(4, -11, 0), kind="door_back")
 ch.auto(201, requireSwitch=[63], mapLightColor=HOUSE_DAY)
 ch.map(2, 34, 0, left=1, right=3, normal=range(201, 206), autos=[201], light=HOUSE_NIGHT)
 
 # Map 3, 小禾's room.
-ch.auto(301, dialogGroup=1013, changeSwitch=on(36))
-ch.stop(302, 36)
+ch.once(301, done=36, dialogGroup=1013)
 ch.auto(303, requireSwitch=[63], mapLightColor=HOUSE_DAY)
 ch.think(1013, "小禾的屋子，和我走的时候差不多。", "只是收拾得太干净了。干净得像没人住过。")
 ch.thing(301, -2, 0, "treasure_box", 1.4, 1.1, icon=1, floor=False, miniGame=1)
@@ -94,35 +96,33 @@ ch.thing(306, 9, 0, "bed_look", 1.2, 1.0, floor=False, dialogGroup=1018)
 ch.think(1018, "床底下空空的。她那双红雨靴也不见了。")
 ch.map(3, 26, 0, left=2, entries=[(-10.3, 0), (0, 0)], normal=range(301, 307),
        autos=[301, 302, 303], light=HOUSE_NIGHT)
-ch.group(115, [(ME, "（爷爷给小禾做的百宝匣。）"), (ME, "（十六个小木钮，按对了，抽屉才会弹开。）"),
+ch.group(P1.group("firstVisit"), [(ME, "（爷爷给小禾做的百宝匣。）"), (ME, "（十六个小木钮，按对了，抽屉才会弹开。）"),
                (ME, "（她最要紧的东西，从来都锁在这里头。）")])
-ch.think(111, "\"咔\"一声，木钮全弹了回来。", "不对。小禾不会随便乱按的。")
+ch.think(P1.group("wrong"), "\"咔\"一声，木钮全弹了回来。", "不对。小禾不会随便乱按的。")
 for page, flag, lines, image in [
-        (4, 89, ["十六个格子，四排，绣红了六个。", "和百宝匣上的木钮一样排法。她怕自己忘了，就绣了下来。"], 4),
-        (5, 1195, ["小时候画的。\"我和哥哥的秘密\"。", "晒谷场那堵老墙里，有我们俩藏东西的洞。",
+        (4, P1.code, ["十六个格子，四排，绣红了六个。", "和百宝匣上的木钮一样排法。她怕自己忘了，就绣了下来。"], 4),
+        (5, P10.patternKnown, ["小时候画的。\"我和哥哥的秘密\"。", "晒谷场那堵老墙里，有我们俩藏东西的洞。",
                    "挡板上的草格子，得拼成画上这样才打得开。钥匙是爷爷给她削的那把木梳。"], 5),
-        (6, 337, ["小禾剪的鱼。十五条，有的嘴边吐着泡泡。",
+        (6, P13.clueKnown, ["小禾剪的鱼。十五条，有的嘴边吐着泡泡。",
                   "祠堂后门上也刻着十五条鱼。她小时候总说：鱼吐几个泡，就敲它几下。"], 6)]:
     base = 50000 + page * 100
-    ch.auto(base + 1, dialogGroup=1010 + page, changeSwitch=on(flag))
-    ch.stop(base + 2, flag)
+    ch.once(base + 1, done=flag, dialogGroup=1010 + page)
     ch.think(1010 + page, *lines)
     ch.put("PageData", page, imageIndex=image, autoEvent=[base + 1, base + 2])
 
 # Map 4, the back yard.
-ch.auto(401, dialogGroup=1019, changeSwitch=on(37))
-ch.stop(402, 37)
+ch.once(401, done=37, dialogGroup=1019)
 ch.auto(403, requireSwitch=[63], mapLightColor=HOUSE_DAY)
 ch.think(1019, "院子里比屋里还冷。", "地窖的铁盖板关得死死的。爹前几年装了个电动绞盘，没电就打不开。")
 ch.thing_door(401, -12.5, 0, place(2, 6, 0), kind="door_back")
 ch.thing(402, 2, 0, "hatch", 3.0, 0.6, requireSwitch=[35], dialogGroup=1020, changeSwitch=on(38))
 ch.group(1020, [(ME, "（盖板底下……有声音。）", "敲击"), (ME, "小禾？是你吗？"),
                 (ME, "（没有回答。只有敲击声：咚。咚咚。）")])
-ch.thing(403, 2, 0, "hatch_cement", 3.0, 0.6, requireSwitch=[160], dialogGroup=1040)
+ch.thing(403, 2, 0, "hatch_cement", 3.0, 0.6, requireSwitch=[P7.morning], dialogGroup=1040)
 ch.think(1040, "盖板上糊着一层水泥，早就干透了。", "像是好几年没人打开过。可我昨晚明明下去过。")
 ch.thing(404, 6.5, 0.6, "power_box", 1.0, 1.3, icon=1, floor=False, requireSwitch=[35, 71],
          useItem=1, dialogGroup=1022, triggerDialogGroup=1023, changeSwitch=sw(on(4), off(71)),
-         lostItem=7)
+         lostItem=P1.item("screwdriver"))
 ch.think(1022, "电闸箱的盖子被四颗螺丝拧死了。")
 ch.think(1023, "拧下四颗螺丝，盖子掉了下来。", "里头的线接得乱七八糟。把四路都接通，绞盘才转得起来。")
 ch.thing(405, 6.5, 0.6, "power_box_open", 1.0, 1.3, icon=1, floor=False, requireSwitch=[4, 35],
@@ -136,8 +136,8 @@ ch.map(4, 30, 0, entries=[(-11, 0), (10, 0)], normal=range(401, 408), autos=[401
 ch.auto(501, requireSwitch=[63], mapLightColor=HOUSE_DAY)
 ch.thing(501, 1, 0, "grandpa_bed", 3.2, 1.3, requireSwitch=[35], dialogGroup=1025)
 ch.think(1025, "爷爷睡着了。中风以后，他就再没开口说过话。", "他枕头底下压着什么东西，硬硬的。我没敢动。")
-ch.thing(502, 1, 0, "grandpa_awake", 3.2, 1.3, icon=1, requireSwitch=[160, 39], useItem=1,
-         dialogGroup=1041, triggerDialogGroup=1042, getItem=20, changeSwitch=sw(on(13), off(39)))
+ch.thing(502, 1, 0, "grandpa_awake", 3.2, 1.3, icon=1, requireSwitch=[P7.morning, 39], useItem=1,
+         dialogGroup=1041, triggerDialogGroup=1042, getItem=P11.item("moon"), changeSwitch=sw(on(13), off(39)))
 ch.think(1041, "爷爷醒着，眼睛一直盯着我的衣兜。")
 ch.group(1042, [(ME, "爷爷，你认得这个？"), ("爷爷", "……啊……啊……"),
                 (ME, "（他的手抖得厉害，从枕头底下摸出一块铜牌，塞进我手里。）"),
@@ -149,10 +149,10 @@ ch.map(5, 20, 0, entries=[(-7, 0), (7, 0)], normal=range(501, 505), autos=[501],
 
 # ---------------------------------------------------------------- Stretch B: cellar and chase
 Y_UNDER = -0.26
-# Map 13, the cellar. 80: the arrival is running.
-ch.auto(1301, requireSwitch=[134], changeSwitch=on(53, 44, 80), playBGM="地窖")
-ch.auto(1302, requireSwitch=[80], dialogGroup=1026, changeSwitch=on(40))
-ch.stop(1303, 40)
+# Map 13, the cellar: the arrival once the wires are joined.
+ch.beat(1301, when=[P3.solved], running=80, done=40) \
+    .step(changeSwitch=on(P2.inBox, 44), playBGM="地窖") \
+    .end(dialogGroup=1026)
 ch.auto(1304, requireSwitch=[43], mapLightColor=SHUT_IN)
 ch.think(1026, "绞盘嘎吱嘎吱地转，盖板开了。", "我提着灯下去。底下比我记得的深得多。")
 ch.thing(1301, -12, 0.9, "tally", 2.4, 1.6, floor=False, dialogGroup=1027)
@@ -160,51 +160,48 @@ ch.think(1027, "墙上刻满了\"正\"字。", "一笔一笔，像是有人在�
 ch.thing(1305, -7, 0.6, "chain", 1.2, 1.8, floor=False, dialogGroup=1030)
 ch.think(1030, "铁链拴在墙上。链子头上的铁环，只有手腕那么粗。")
 ch.thing(1302, -2, Y_UNDER, "rack", 1.4, 2.0, icon=1, requireSwitch=[41], dialogGroup=1028,
-         getItem=8, changeSwitch=off(41))
+         getItem=P2.item("handles"), changeSwitch=off(41))
 ch.think(1028, "铁架上挂着四个铁摇把，样子古怪。")
 ch.thing(1303, 3, Y_UNDER, "comb_floor", 0.8, 0.4, icon=1, requireSwitch=[42], dialogGroup=1029,
-         getItem=41, changeSwitch=off(42))
+         getItem=P10.item("comb"), changeSwitch=off(42))
 ch.think(1029, "地上有一把木梳。梳背上刻着一个\"禾\"字。", "是爷爷给小禾削的那把。……她来过这里。")
 ch.thing(1304, 8, Y_UNDER, "chest", 1.8, 1.2, icon=1, miniGame=2)
-ch.think(54, "箱子四面各有一个方孔，像是插摇把的。", "这个插不进去。")
+ch.think(P2.group("wrongItem"), "箱子四面各有一个方孔，像是插摇把的。", "这个插不进去。")
 ch.thing(1306, 16.5, Y_UNDER, "small_door", 1.3, 1.9, requireSwitch=[44], dialogGroup=1034)
 ch.think(1034, "一扇矮木门，从那边闩上了。")
 ch.thing(1307, 16.5, Y_UNDER, "small_door_open", 1.3, 1.9, icon=0, requireSwitch=[43], fadeIn=1)
-# The charm beat, on both sides of the chest. 81: running.
-ch.auto(1310, requireSwitch=[2006], dialogGroup=1031, changeSwitch=on(81))
-ch.auto(1311, requireSwitch=[81], mapLightColor=SHUT_IN)
-ch.auto(1312, requireSwitch=[81], dialogGroup=1033)
-ch.auto(1313, requireSwitch=[81], changeSwitch=sw(off(44), on(43)))
-ch.stop(1314, 43)
+# The charm beat, on both sides of the chest: the hatch falls shut and the small door opens (43).
+CHARM = ch.beat(1310, when=[P2.taken], running=81, done=43) \
+    .step(dialogGroup=1031) \
+    .step(mapLightColor=SHUT_IN) \
+    .step(dialogGroup=1033) \
+    .end(changeSwitch=off(44)).events
 ch.think(1031, "黄纸，朱砂，画着一只抱着灯的蜘蛛。", "背面写着三个字：壹、肆、壹。", "一百四十一？……是编号？")
 ch.group(1033, [(ME, "（头顶\"咣\"的一声。盖板落下来了。）", "铁门"), (ME, "（……那扇小门，自己开了。）")])
-CHARM = [1310, 1311, 1312, 1313, 1314]
 ch.map(13, 40, Y_UNDER, right=14, entries=[(-17, Y_UNDER), (17.3, Y_UNDER)],
        normal=[1301, 1302, 1303, 1304, 1305, 1306, 1307], autos=[1301, 1302, 1303, 1304],
        strips=[(5.5, *CHARM), (10.5, *CHARM)], right_limit="15.8,44", light=UNDER,
        player_light=UNDER_PLAYER)
 
-# Map 14, the tunnel. 82: the creature has run past.
-ch.auto(1401, dialogGroup=1035, changeSwitch=on(45))
-ch.stop(1402, 45)
+# Map 14, the tunnel: the creature runs past.
+ch.once(1401, done=45, dialogGroup=1035)
 ch.think(1035, "地道一直往山里去。", "洞壁上隔几步就挂着一盏白灯笼，都没点。")
 ch.thing(1401, -6, 1.2, "lanterns_unlit", 2.4, 1.4, floor=False, dialogGroup=1037)
 ch.think(1037, "灯笼纸上写着字：\"壹叁玖\"。", "下一盏：\"壹肆零\"。")
-ch.auto(1410, enemyState="2,22,%s" % Y_UNDER, changeSwitch=on(82))
-ch.auto(1411, requireSwitch=[82], waitTime=4.5, dialogGroup=1036, changeSwitch=on(46))
-ch.stop(1412, 46)
+ch.beat(1410, running=82, done=46) \
+    .step(enemyState="2,22,%s" % Y_UNDER) \
+    .end(waitTime=4.5, dialogGroup=1036)
 ch.group(1036, [(ME, "……那是什么？！"), (ME, "（腿。好多条腿。一眨眼就没了。）")])
 ch.map(14, 44, Y_UNDER, left=13, right=15, entries=[(-19.3, Y_UNDER), (19.3, Y_UNDER)],
        normal=[1401], autos=[1401, 1402],
        strips=[(0, 1410, 1411, 1412)], light=UNDER, player_light=UNDER_PLAYER)
 
-# Map 15, the lantern cave. 83: lantern 141 seen.
-ch.auto(1501, dialogGroup=1038, changeSwitch=on(48))
-ch.stop(1502, 48)
+# Map 15, the lantern cave: lantern 141, and the creature comes.
+ch.once(1501, done=48, dialogGroup=1038)
 ch.think(1038, "地道尽头是个石窟。", "石壁上密密麻麻挂满了灯笼，一百多盏。")
-ch.auto(1510, dialogGroup=1039, changeSwitch=on(83))
-ch.auto(1511, requireSwitch=[83], enemyState="1,-17,%s" % Y_UNDER, changeSwitch=on(47))
-ch.stop(1512, 47)
+ch.beat(1510, running=83, done=47) \
+    .step(dialogGroup=1039) \
+    .end(enemyState="1,-17,%s" % Y_UNDER)
 ch.group(1039, [(ME, "（最里面那盏是新的，纸还是白的。）"), (ME, "（上面写着：壹肆壹。）"), (ME, "小禾……")])
 ch.thing(1501, 12.5, 1.3, "lantern_141", 1.0, 1.4, icon=0, floor=False)
 ch.map(15, 36, Y_UNDER, left=14, entries=[(-15.3, Y_UNDER), (0, Y_UNDER)], normal=[1501],
@@ -214,27 +211,26 @@ ch.map(15, 36, Y_UNDER, left=14, entries=[(-15.3, Y_UNDER), (0, Y_UNDER)], norma
 # ---------------------------------------------------------------- Stretch C: the rite day
 Y_OUT = -1.04
 # Dusk falls on whichever of maps 20-24 the player is on when both the soup and the notice are
-# done. 84: dusk is running. The last event keeps the night light on every later visit.
-DUSK_BEAT = [2090, 2091, 2092, 2093, 2094]
-ch.auto(2090, requireSwitch=[300, 332, 60], changeSwitch=sw(on(1035, 84), off(63)),
-        mapLightColor=DUSK, stopBGM=1)
-ch.auto(2091, requireSwitch=[84], dialogGroup=1069)
-ch.auto(2092, requireSwitch=[84], dialogGroup=1070, changeSwitch=on(127, 22))
-ch.auto(2093, requireSwitch=[84], changeSwitch=on(21), mapLightColor=NIGHT2,
-        playerLightColor=NIGHT2_PLAYER, playBGM="七月半")
+# done. It turns night (21) on; the last event keeps the night light on every later visit.
+DUSK = ch.beat(2090, when=[P9.brewDone, P11.posterRead, 60], running=84)
+DUSK.step(changeSwitch=sw(on(P8.darkened, 84), off(63)), mapLightColor=DUSK_LIGHT, stopBGM=1)
+DUSK.step(dialogGroup=1069)
+DUSK.step(dialogGroup=1070, changeSwitch=on(P4.told, 22))
+DUSK.step(changeSwitch=on(21), mapLightColor=NIGHT2, playerLightColor=NIGHT2_PLAYER,
+          playBGM="七月半")
 ch.auto(2094, requireSwitch=[21], mapLightColor=NIGHT2, playerLightColor=NIGHT2_PLAYER)
+DUSK_BEAT = DUSK.events + [2094]
 ch.think(1069, "药汤熬好，天已经黑透了。", "村里的人都往东头的老戏台去了，锣鼓声远远地传过来。")
 ch.group(1070, [("孩子们", "提灯走，莫回头，", "童谣"), ("孩子们", "两盏灯笼照山沟。"),
                 ("孩子们", "月亮落，日头出，"), ("孩子们", "引灯的娃娃不回头。"),
                 (ME, "（小时候，每年七月半都唱这个。现在听来，一句比一句冷。）")])
 
-# Map 20, the village street. 85: the night street is running.
-ch.auto(2001, requireSwitch=[160], dialogGroup=1044, changeSwitch=sw(off(35), on(63, 50)),
+# Map 20, the village street; at night, once, the empty street (74), whose light stays.
+ch.once(2001, when=[P7.morning], done=50, dialogGroup=1044, changeSwitch=sw(off(35), on(63)),
         playBGM="灯坳昼")
-ch.stop(2002, 50)
-ch.auto(2010, requireSwitch=[21], mapLightColor=NIGHT2, playerLightColor=NIGHT2_PLAYER,
-        changeSwitch=on(85))
-ch.auto(2011, requireSwitch=[85], dialogGroup=1088, changeSwitch=on(74))
+ch.beat(2010, when=[21], running=85, done=74) \
+    .step(mapLightColor=NIGHT2, playerLightColor=NIGHT2_PLAYER) \
+    .end(stop=False, dialogGroup=1088)
 ch.auto(2012, requireSwitch=[74], mapLightColor=NIGHT2, playerLightColor=NIGHT2_PLAYER)
 ch.think(1044, "灯坳的早上，雾还没散。", "家家户户门口都挂上了白灯笼。", "今天是七月十五。")
 ch.think(1088, "村道上一个人也没有。白灯笼全点亮了。")
@@ -254,45 +250,44 @@ ch.map(20, 74, Y_OUT, right=21, entries=[(-33.47, Y_OUT), (34.3, Y_OUT)],
 
 # Map 21, the threshing ground.
 ch.thing(2101, -5, Y_OUT, "xiaochuan", 1.0, 1.7, icon=1, requireSwitch=[63, 52], useItem=1,
-         dialogGroup=1048, triggerDialogGroup=1049, getItem=18, lostItem=1,
+         dialogGroup=1048, triggerDialogGroup=1049, getItem=P11.item("sun"), lostItem=1,
          changeSwitch=sw(off(52), on(14)))
 ch.group(1048, [("小川", "崇明哥！你看，我捡的金牌牌！"), (ME, "给我看看？"), ("小川", "不给。除非……你有糖。")])
 ch.group(1049, [("小川", "大白兔！"), ("小川", "给你。金牌牌是在祠堂供桌底下捡的，奶奶不知道。")])
 ch.thing(2102, -5, Y_OUT, "xiaochuan", 1.0, 1.7, image=2101, requireSwitch=[63, 14],
          dialogGroup=1050)
 ch.group(1050, [("小川", "崇明哥，你还有糖不？")],
-         options="你奶奶呢,1051|你奶奶的木箱子怎么开,1052,336,0|没事 去玩吧", closeOption2="15,1")
+         options="你奶奶呢,1051|你奶奶的木箱子怎么开,1052,%s|没事 去玩吧" % on(P12.combinationKnown), closeOption2="15,1")
 ch.group(1051, [("小川", "奶奶上山了。她说今晚要引灯。"), ("小川", "她屋里不让人进，钥匙都带走了。")])
 ch.group(1052, [("小川", "我偷看过！奶奶转那个锁，转出两只癞蛤蟆，一只蝎子。"), ("小川", "嘘——别说是我说的。")])
 ch.thing(2104, 7, Y_OUT, "wall_hole", 2.0, 1.2, icon=0, floor=False)
-ch.thing(2103, 7, Y_OUT, "old_wall", 2.0, 1.2, icon=1, floor=False, requireSwitch=[207],
+ch.thing(2103, 7, Y_OUT, "old_wall", 2.0, 1.2, icon=1, floor=False, requireSwitch=[P10.pending],
          miniGame=10)
-ch.think(302, "挡板边上有一排细细的缝，像是梳齿压出来的。", "小禾那把木梳……")
-ch.group(182, [(ME, "（最后一块对上了。墙洞里塞着一个油纸包。）"), ("字条", "哥，你要是看到这个，说明我已经被带走了。"),
+ch.think(P10.group("noComb"), "挡板边上有一排细细的缝，像是梳齿压出来的。", "小禾那把木梳……")
+ch.group(P10.group("solved"), [(ME, "（最后一块对上了。墙洞里塞着一个油纸包。）"), ("字条", "哥，你要是看到这个，说明我已经被带走了。"),
                ("字条", "这是许婆里屋的钥匙，我偷偷配的。"), ("字条", "她的汤，千万别喝。")])
 ch.map(21, 36, Y_OUT, left=20, right=22, normal=[2101, 2102, 2104, 2103], autos=DUSK_BEAT,
        light=DAY, fog=True)
 
 # Map 22, 许婆's house.
-ch.auto(2201, dialogGroup=1058, changeSwitch=on(72))
-ch.stop(2202, 72)
-ch.auto(2203, requireSwitch=[2022], dialogGroup=1071, changeSwitch=on(67))
+ch.once(2201, done=72, dialogGroup=1058)
+ch.auto(2203, requireSwitch=[P9.potionDone], dialogGroup=1071, changeSwitch=on(67))
 ch.auto(2204, requireSwitch=[67], mapLightColor=NIGHT2, playerLightColor=NIGHT2_PLAYER)
 ch.think(1058, "许婆家的门虚掩着。人不在。", "灶上的药锅还是温的。")
 ch.think(1071, "蜈蚣一下酒，酒就浑了。", "汤、酒、虫，都齐了。")
 ch.thing_door(2201, 9, Y_OUT, "", kind="door_inner", requireSwitch=[54], useItem=1,
               dialogGroup=1053, triggerDialogGroup=1054, changeSwitch=sw(off(54), on(55)),
-              lostItem=19)
+              lostItem=P10.item("prize"))
 ch.amend("MapEventData", 2201, btnIconIndex=1)
 ch.think(1053, "里屋的门上了锁。许婆连她孙子都不让进。")
 ch.think(1054, "钥匙插进去，正好。")
 ch.thing_door(2202, 9, Y_OUT, place(27, -8, -1.04), kind="door_inner_open", requireSwitch=[55])
 ch.thing(2203, -2, Y_OUT, "stove", 2.2, 1.6, icon=1, miniGame=9)
 ch.thing(2204, -7, Y_OUT, "cupboard", 1.4, 2.0, icon=1, requireSwitch=[56], dialogGroup=1055,
-         getItem=27, changeSwitch=off(56))
+         getItem=P9.item("bottle"), changeSwitch=off(56))
 ch.think(1055, "碗柜里有半瓶白酒，标签撕掉了。")
 ch.thing(2205, 1.2, Y_OUT, "tongs", 0.5, 1.2, icon=1, requireSwitch=[57], dialogGroup=1056,
-         getItem=21, changeSwitch=off(57))
+         getItem=P8.item("chopsticks"), changeSwitch=off(57))
 ch.think(1056, "灶边靠着一双铁火筷子，夹炭用的。")
 ch.thing(2206, 4, 0.7, "spider_picture", 1.4, 1.8, floor=False, dialogGroup=1057)
 ch.think(1057, "墙上也是那只蜘蛛。许婆家的这张，八条腿上的灯，全点着。")
@@ -300,68 +295,62 @@ ch.map(22, 34, Y_OUT, left=21, right=23, normal=range(2201, 2207),
        autos=[2201, 2202] + DUSK_BEAT + [2203, 2204], light=DAY)
 
 # Map 27, 许婆's inner room.
-ch.auto(2701, dialogGroup=1059, changeSwitch=on(58))
-ch.stop(2702, 58)
+ch.once(2701, done=58, dialogGroup=1059)
 ch.think(1059, "屋里一股药味。", "墙上挂满了灯笼骨架，竹篾扎的，还没糊纸。")
 ch.thing(2702, 3, Y_OUT, "chest_open", 1.6, 1.1, icon=0)
-ch.thing(2701, 3, Y_OUT, "chest_locked", 1.6, 1.1, icon=1, requireSwitch=[224],
+ch.thing(2701, 3, Y_OUT, "chest_locked", 1.6, 1.1, icon=1, requireSwitch=[P12.pending],
          changeSwitch=on(15), miniGame=12)
-ch.think(116, "\"咔哒\"一声——开了。")
+ch.think(P4.group("opened"), "\"咔哒\"一声——开了。")
 ch.thing(2703, -3, Y_OUT, "book", 1.0, 1.0, icon=2, showPanel=7)
 ch.thing(2704, 6.5, Y_OUT, "ledger", 1.0, 1.0, icon=2, showPanel=8)
 ch.thing_door(2705, -9.2, Y_OUT, place(22, 4, -1.04), kind="door_inner")
 ch.map(27, 22, Y_OUT, entries=[(-8, Y_OUT), (8, Y_OUT)], normal=[2702, 2701, 2703, 2704, 2705],
        autos=[2701, 2702], light=DAY)
-ch.auto(50701, dialogGroup=1060, changeSwitch=on(16))
-ch.stop(50702, 16)
+ch.once(50701, done=16, dialogGroup=1060)
 ch.think(1060, "许婆的方子。叫\"引灯汤\"。", "灯芯草，夜交藤，朱砂，酸枣仁，还有一味曼陀罗籽，旁边写着\"在箱中\"。盐那一格打了个叉。",
          "曼陀罗……那是蒙汗药。", "引灯的孩子喝的，就是这个。", "背面还有一行：子时，灯前献汤一碗、酒一盅、活虫一只，点灯，灯母自来。")
 ch.put("PageData", 7, imageIndex=7, autoEvent=[50701, 50702])
-ch.auto(50801, dialogGroup=1061, changeSwitch=on(86))
-ch.stop(50802, 86)
+ch.once(50801, done=86, dialogGroup=1061)
 ch.think(1061, "一本旧账。一页一页，全是编号和人家。", "壹叁玖，丙戌年，刘家，女。壹肆零，丙戌年，王家，女。",
          "壹肆壹，丁亥年，赵家，女。", "最后一栏只写着一个字：徐。")
 ch.put("PageData", 8, imageIndex=8, autoEvent=[50801, 50802])
 
 # Map 23, the ancestral hall.
-ch.auto(2301, dialogGroup=1062, changeSwitch=on(59))
-ch.stop(2302, 59)
-ch.auto(2303, requireSwitch=[332], dialogGroup=1063, changeSwitch=on(60))
-ch.stop(2304, 60)
+ch.once(2301, done=59, dialogGroup=1062)
+ch.once(2303, when=[P11.posterRead], done=60, dialogGroup=1063)
 ch.think(1062, "赵氏祠堂。小时候过年，全村人都在这儿磕头。", "现在神龛上供的不是祖宗，是灯母。")
 ch.think(1063, "\"灯母送子\"……送来的孩子，是从哪儿送来的？", "灯母庙在后山。过了祠堂后门，就是上山的路。")
 ch.thing(2304, -4, Y_OUT, "offering_table", 2.4, 1.2, dialogGroup=1064)
 ch.think(1064, "供桌底下落满了香灰。小川说，金牌牌就是在这儿捡的。")
 ch.thing(2301, 2, 0.4, "bagua", 1.6, 1.6, icon=1, floor=False, miniGame=11)
-ch.think(185, "轮盘上空着两个凹槽：一个是太阳，一个是月牙。")
-ch.think(188, "画轴被轮盘底下的铜扣卡住了，拉不开。", "得先让轮盘转起来。")
-ch.think(187, "八卦转着转着，慢了下来。", "停住的时候，它已经不是八卦了。", "是一只蜘蛛。八条腿，每条腿上挑着一盏灯。",
+ch.think(P11.group("emptySockets"), "轮盘上空着两个凹槽：一个是太阳，一个是月牙。")
+ch.think(P11.group("posterLocked"), "画轴被轮盘底下的铜扣卡住了，拉不开。", "得先让轮盘转起来。")
+ch.think(P11.group("spin"), "八卦转着转着，慢了下来。", "停住的时候，它已经不是八卦了。", "是一只蜘蛛。八条腿，每条腿上挑着一盏灯。",
          "铜扣\"当\"地一声，弹开了。")
-ch.group(189, [("告示", "灯母在上，佑我灯坳。"), ("告示", "灯母送子，引灯还愿。"), ("告示", "丁亥年七月十五子时，引灯。"),
+ch.group(P11.group("poster"), [("告示", "灯母在上，佑我灯坳。"), ("告示", "灯母送子，引灯还愿。"), ("告示", "丁亥年七月十五子时，引灯。"),
                ("告示", "引灯人，赵家女，小禾。"), (ME, "（……就是今晚。）")])
-ch.thing(2303, 16, Y_OUT, "fish_gate_open", 1.8, 3.0, icon=0, requireSwitch=[236], fadeIn=1)
-ch.thing(2302, 16, Y_OUT, "fish_gate", 1.8, 3.0, icon=1, requireSwitch=[213], miniGame=13)
-ch.think(196, "鱼眼又暗了下去。敲的次数不对。", "小禾窗上那张剪纸，每条鱼吐了几个泡？")
+ch.thing(2303, 16, Y_OUT, "fish_gate_open", 1.8, 3.0, icon=0, requireSwitch=[P13.wayOpen], fadeIn=1)
+ch.thing(2302, 16, Y_OUT, "fish_gate", 1.8, 3.0, icon=1, requireSwitch=[P13.blocking], miniGame=13)
+ch.think(P13.group("wrong"), "鱼眼又暗了下去。敲的次数不对。", "小禾窗上那张剪纸，每条鱼吐了几个泡？")
 # The shut gate's barrier stops him at x 15, in front of the gate (15.1 to 16.9), within reach.
 # When the notice is the last of the two, the poster beat turns 60 on and dusk must follow in the
 # same run, so the dusk beat stands before the poster beat's stop marker; its night-light event
 # stays last, so every later visit starts there.
 ch.map(23, 38, Y_OUT, left=22, right=24, normal=[2304, 2301, 2303, 2302],
        autos=[2301, 2302, 2303] + DUSK_BEAT[:-1] + [2304, DUSK_BEAT[-1]],
-       right_limit="15,213", light=DAY)
+       right_limit="15,%d" % P13.blocking, light=DAY)
 
 # Map 24, the pond.
-ch.auto(2401, dialogGroup=1065, changeSwitch=on(61))
-ch.stop(2402, 61)
+ch.once(2401, done=61, dialogGroup=1065)
 ch.think(1065, "祠堂后面是一口老塘，塘边是许婆家的菜地。再往上，就是进山的路。")
 ch.thing(2401, -8, Y_OUT, "vegetables", 2.0, 0.8, icon=1, requireSwitch=[62], dialogGroup=1066,
-         getItem=10, changeSwitch=off(62))
+         getItem=P8.item("vegetable"), changeSwitch=off(62))
 ch.think(1066, "菜地里的青菜长得正嫩。拔一棵。")
 ch.thing(2403, 4, Y_OUT, "stones", 2.0, 1.1, requireSwitch=[63], dialogGroup=1067)
 ch.think(1067, "石头缝里凉飕飕的。白天什么也没有。")
-ch.thing(2402, 4, Y_OUT, "stones_night", 2.0, 1.1, icon=1, requireSwitch=[1035], miniGame=8)
-ch.think(178, "蛐蛐在石缝里叫。得放点它爱吃的，把它引出来。")
-ch.think(181, "一碰它就扭起来。空手可抓不得。")
+ch.thing(2402, 4, Y_OUT, "stones_night", 2.0, 1.1, icon=1, requireSwitch=[P8.darkened], miniGame=8)
+ch.think(P8.group("notAVegetable"), "蛐蛐在石缝里叫。得放点它爱吃的，把它引出来。")
+ch.think(P8.group("centipede"), "一碰它就扭起来。空手可抓不得。")
 ch.thing(2404, 11, Y_OUT, "pond", 4.0, 0.7, dialogGroup=1068)
 ch.think(1068, "塘水黑得看不见底。老人说，塘底连着水库。")
 ch.map(24, 36, Y_OUT, left=23, right=25, normal=[2401, 2403, 2402, 2404],
@@ -369,19 +358,16 @@ ch.map(24, 36, Y_OUT, left=23, right=25, normal=[2401, 2403, 2402, 2404],
 
 # ---------------------------------------------------------------- Stretch D: the second night
 # Map 25, the mountain path.
-ch.auto(2501, requireSwitch=[63], dialogGroup=1072, changeSwitch=on(73))
-ch.stop(2502, 73)
-ch.auto(2503, requireSwitch=[1035, 22], dialogGroup=1073, changeSwitch=on(68))
-ch.stop(2504, 68)
-ch.auto(2510, requireSwitch=[1035], dialogGroup=1089, changeSwitch=on(75))
-ch.stop(2511, 75)
+ch.once(2501, when=[63], done=73, dialogGroup=1072)
+ch.once(2503, when=[P8.darkened, 22], done=68, dialogGroup=1073)
+ch.once(2510, when=[P8.darkened], done=75, dialogGroup=1089)
 ch.think(1072, "山路口拦着一道铁栅门，挂着一把四轮的老锁。", "锁轮上刻的不是数字，是月亮、太阳和灯笼。")
 ch.think(1073, "月亮、太阳、灯笼……", "两盏灯笼照山沟，月亮落，日头出。")
 ch.think(1089, "锁头上拴着一小瓶松锈油，是给这把老锁上油用的。顺手收下了。")
-ch.thing(2501, 13, Y_OUT, "iron_gate", 2.4, 3.0, icon=1, requireSwitch=[1138], miniGame=4)
+ch.thing(2501, 13, Y_OUT, "iron_gate", 2.4, 3.0, icon=1, requireSwitch=[P4.pending], miniGame=4)
 ch.thing(2502, 13, Y_OUT, "iron_gate_open", 2.4, 3.0, icon=0)
 ch.map(25, 40, Y_OUT, left=24, right=26, normal=[2502, 2501], autos=[2094],
-       strips=[(9, 2501, 2502, 2503, 2504), (14, 2510, 2511)], right_limit="12,26",
+       strips=[(9, 2501, 2502, 2503, 2504), (14, 2510, 2511)], right_limit="12,%d" % P4.locked,
        light=DAY, fog=True)
 
 # Map 26, the shrine.
@@ -391,13 +377,13 @@ ch.auto(2602, requireSwitch=[64], mapLightColor=NIGHT2, playerLightColor=NIGHT2_
 ch.think(1074, "灯母庙的门大开着，里头一个人也没有。", "供台上摆满了白灯笼。", "后屋的门上，装着一个电子密码锁。这么一座老庙。")
 ch.thing(2604, -4, Y_OUT, "shrine_altar", 3.4, 2.4, dialogGroup=1076)
 ch.think(1076, "每一盏灯笼上都写着编号。最前头，留着一个空钩子。")
-ch.thing(2601, 8, Y_OUT, "keypad_door", 1.8, 3.0, icon=1, requireSwitch=[19, 65], dialogGroup=1075,
-         changeSwitch=sw(on(647), off(65)), miniGame=5)
+ch.thing(2601, 8, Y_OUT, "keypad_door", 1.8, 3.0, icon=1, requireSwitch=[P5.pending, 65], dialogGroup=1075,
+         changeSwitch=sw(on(P5.code), off(65)), miniGame=5)
 ch.think(1075, "门上也画着那只抱灯的蜘蛛，和符上的一模一样。", "三位数的密码。", "壹肆壹。符上的，灯笼上的，账本上的。……会不会就是它？")
-ch.thing(2602, 8, Y_OUT, "keypad_door", 1.8, 3.0, image=2601, icon=1, requireSwitch=[19, 647],
+ch.thing(2602, 8, Y_OUT, "keypad_door", 1.8, 3.0, image=2601, icon=1, requireSwitch=[P5.pending, P5.code],
          miniGame=5)
 ch.thing_door(2603, 8, Y_OUT, place(28, -8, -1.04), kind="door_dark", w=1.8, h=3.0,
-              requireSwitch=[76])
+              requireSwitch=[P5.solved])
 ch.map(26, 34, Y_OUT, left=25, entries=[(-14.3, Y_OUT), (9, Y_OUT)],
        normal=[2604, 2601, 2602, 2603], autos=[2601, 2602], light=NIGHT2,
        player_light=NIGHT2_PLAYER)
@@ -439,8 +425,7 @@ ch.think(1085, "划着火柴，点亮灯笼。", "\"点灯，灯母自来。\"",
 ch.put("PageData", 9, imageIndex=9, normalEvent=[50901, 50902, 50903, 50904, 50905, 50906, 50907])
 
 # Map 30, where chapter 2 begins: the old opera stage. Its story is written with chapter 2.
-ch.auto(3001, dialogGroup=3001, changeSwitch=on(87))
-ch.stop(3002, 87)
+ch.once(3001, done=87, dialogGroup=3001)
 ch.think(3001, "……锣鼓声。", "这是村东头的老戏台。我怎么会在这儿？")
 ch.map(30, 44, -1.1, entries=[(-19, -1.1), (19, -1.1)], autos=[3001, 3002], light=NIGHT2,
        player_light=NIGHT2_PLAYER)
@@ -452,85 +437,85 @@ ch.think(-1, "这边没路了。")
 for number, name, tips, targets in [
         (6, "火柴", "桌上的煤油灯还没点。", [50301, 50904]),
         (1, "大白兔奶糖", "小孩子都爱吃糖。", [2101]),
-        (7, "螺丝刀", "后院电闸箱的盖子是用螺丝拧死的。", [404]),
-        (8, "四个铁摇把", "铁木箱四面各有一个方孔。", [1304]),
-        (41, "木梳", "梳齿和晒谷场老墙上挡板的细缝一样宽。", [2103]),
-        (3, "引灯符", "背面写着：壹肆壹。", [502, 2601]),
-        (20, "月牌", "祠堂神龛的轮盘上，有个月牙形的凹槽。", [2301]),
-        (18, "日牌", "祠堂神龛的轮盘上，有个太阳形的凹槽。", [2301]),
-        (19, "铜钥匙", "小禾说，是许婆里屋的钥匙。", [2201]),
-        (14, "曼陀罗籽", "方子上缺的那一味。", [2203]),
-        (16, "引灯汤", "千万别喝。", [50901]),
-        (27, "白酒", "方子上说，要献酒一盅。", [2203]),
-        (10, "青菜", "蛐蛐爱吃嫩菜叶。", [2402]),
-        (21, "火筷子", "夹炭用的铁筷子。", [2402]),
-        (12, "蛐蛐", "活虫一只。", [50903]),
-        (22, "蜈蚣", "泡进酒里。", [2203]),
-        (28, "蜈蚣酒", "酒一盅。", [50902]),
-        (39, "松锈油", "锈死的东西，用它也许能松开。", [])]:
+        (P1.item("screwdriver"), "螺丝刀", "后院电闸箱的盖子是用螺丝拧死的。", [404]),
+        (P2.item("handles"), "四个铁摇把", "铁木箱四面各有一个方孔。", [1304]),
+        (P10.item("comb"), "木梳", "梳齿和晒谷场老墙上挡板的细缝一样宽。", [2103]),
+        (P2.item("charm"), "引灯符", "背面写着：壹肆壹。", [502, 2601]),
+        (P11.item("moon"), "月牌", "祠堂神龛的轮盘上，有个月牙形的凹槽。", [2301]),
+        (P11.item("sun"), "日牌", "祠堂神龛的轮盘上，有个太阳形的凹槽。", [2301]),
+        (P10.item("prize"), "铜钥匙", "小禾说，是许婆里屋的钥匙。", [2201]),
+        (P12.item("prize"), "曼陀罗籽", "方子上缺的那一味。", [2203]),
+        (P9.item("brew"), "引灯汤", "千万别喝。", [50901]),
+        (P9.item("bottle"), "白酒", "方子上说，要献酒一盅。", [2203]),
+        (P8.item("vegetable"), "青菜", "蛐蛐爱吃嫩菜叶。", [2402]),
+        (P8.item("chopsticks"), "火筷子", "夹炭用的铁筷子。", [2402]),
+        (P8.item("cricket"), "蛐蛐", "活虫一只。", [50903]),
+        (P8.item("centipede"), "蜈蚣", "泡进酒里。", [2203]),
+        (P9.item("potion"), "蜈蚣酒", "酒一盅。", [50902]),
+        (P4.item("key"), "松锈油", "锈死的东西，用它也许能松开。", [])]:
     ch.put("ItemData", number, name=name, description=name, tips=tips, targetIndex=targets)
 
 # ---------------------------------------------------------------- hints
 STORY_TIPS = [
     ("2,0", "床头柜里有火柴。用它点亮桌上的煤油灯。"),
-    ("2009,0", "小禾房里的绣绷，绣着百宝匣的按法。"),
+    (on(P1.taken), "小禾房里的绣绷，绣着百宝匣的按法。"),
     ("4,0", "用螺丝刀拧开后院的电闸箱。"),
-    ("134,0", "把四路线接通，绞盘就能打开地窖。"),
-    ("2006,0", "把铁架上的四个摇把装到铁木箱上。"),
-    ("160,0", "那扇小门开了。往地道深处走。"),
+    (on(P3.solved), "把四路线接通，绞盘就能打开地窖。"),
+    (on(P2.taken), "把铁架上的四个摇把装到铁木箱上。"),
+    (on(P7.morning), "那扇小门开了。往地道深处走。"),
     ("13,0", "爷爷一直盯着你兜里的符。给他看看。"),
     ("14,0", "小川想吃糖。你屋里的书桌上有奶糖。"),
-    ("332,0", "把日牌、月牌放进祠堂神龛的轮盘，再看看旁边的告示。"),
-    ("207,1", "晒谷场的老墙：用木梳打开挡板，照小禾的画拼草格子。"),
+    (on(P11.posterRead), "把日牌、月牌放进祠堂神龛的轮盘，再看看旁边的告示。"),
+    (off(P10.pending), "晒谷场的老墙：用木梳打开挡板，照小禾的画拼草格子。"),
     ("55,0", "用墙洞里的钥匙打开许婆家的里屋。"),
-    ("224,1", "许婆的木箱怎么开？问问小川。"),
-    ("300,0", "照许婆的方子，在她家灶上熬引灯汤。"),
-    ("236,0", "祠堂后门的鱼：照小禾窗花上的泡泡数敲。"),
-    ("289,0|290,0", "夜里塘边石头堆：用青菜引蛐蛐，用火筷子夹蜈蚣。"),
-    ("2022,0", "把蜈蚣和白酒都放进许婆的药锅。"),
-    ("26,1", "想想孩子们的歌：两盏灯笼，月亮，日头。"),
-    ("76,0", "后屋的密码，就是符背后的编号。"),
+    (off(P12.pending), "许婆的木箱怎么开？问问小川。"),
+    (on(P9.brewDone), "照许婆的方子，在她家灶上熬引灯汤。"),
+    (on(P13.wayOpen), "祠堂后门的鱼：照小禾窗花上的泡泡数敲。"),
+    (on(P8.cricketTaken, P8.centipedeTaken), "夜里塘边石头堆：用青菜引蛐蛐，用火筷子夹蜈蚣。"),
+    (on(P9.potionDone), "把蜈蚣和白酒都放进许婆的药锅。"),
+    (off(P4.locked), "想想孩子们的歌：两盏灯笼，月亮，日头。"),
+    (on(P5.solved), "后屋的密码，就是符背后的编号。"),
     ("28,0", "把汤、酒、虫献上供桌，再用火柴点亮灯笼。"),
 ]
 for k, (cond, caption) in enumerate(STORY_TIPS, 1):
     ch.put("TipsData", k, tipsImageIndex=k, switch=cond)
 PUZZLE_TIPS = [
-    (1, "124,0", "四排木钮，照绣绷按：第一排第2、4个，第二排第1、3个，第三排第2个，第四排第3个。"),
-    (1, "2009,0", "抽屉开了，拿走螺丝刀。"),
-    (2, "125,0", "选中四个铁摇把，点箱子装上。"),
-    (2, "126,0", "每个摇把拉动的门闩不同，转的次数不同，拉动的也不同。一个一个试，记下哪几根会动。"),
-    (3, "134,0", "电从左上角进来。转动线块，让每一排都接到右边的灯。"),
-    (4, "26,1", "灯笼、灯笼、月亮、日头。"),
-    (5, "76,0", "壹肆壹：按1、4、1。"),
-    (8, "289,0", "选中青菜，点石缝前的空地。蛐蛐跳完再抓它。"),
-    (8, "290,0", "选中火筷子，再点蜈蚣。"),
-    (9, "300,0", "先用曼陀罗籽点它的位置，再把灯芯草、夜交藤、朱砂、酸枣仁和它拖进锅里。别放盐。"),
-    (9, "2022,0", "把蜈蚣和白酒都用在锅上。"),
-    (10, "714,0", "选中木梳，点挡板。"),
-    (10, "207,1", "拖动整行或整列。每一排都要拼成：青、黄、黄、青。"),
-    (11, "2018,0", "日牌放太阳槽，月牌放月牙槽。"),
-    (11, "332,0", "轮盘停了，点旁边的画轴读告示。"),
-    (12, "224,1", "两只蟾蜍，一只蝎子。每个转盘的顺序是：蛇、蝎、蜈蚣、壁虎、蟾蜍。"),
-    (13, "236,0", "照剪纸敲：第一排 0 1 2 2 0，第二排 0 0 0 1 2，第三排 1 0 0 3 0。一共十二下。"),
+    (1, on(P1.open), "四排木钮，照绣绷按：第一排第2、4个，第二排第1、3个，第三排第2个，第四排第3个。"),
+    (1, on(P1.taken), "抽屉开了，拿走螺丝刀。"),
+    (2, on(P2.fitted), "选中四个铁摇把，点箱子装上。"),
+    (2, on(P2.open), "每个摇把拉动的门闩不同，转的次数不同，拉动的也不同。一个一个试，记下哪几根会动。"),
+    (3, on(P3.solved), "电从左上角进来。转动线块，让每一排都接到右边的灯。"),
+    (4, off(P4.locked), "灯笼、灯笼、月亮、日头。"),
+    (5, on(P5.solved), "壹肆壹：按1、4、1。"),
+    (8, on(P8.cricketTaken), "选中青菜，点石缝前的空地。蛐蛐跳完再抓它。"),
+    (8, on(P8.centipedeTaken), "选中火筷子，再点蜈蚣。"),
+    (9, on(P9.brewDone), "先用曼陀罗籽点它的位置，再把灯芯草、夜交藤、朱砂、酸枣仁和它拖进锅里。别放盐。"),
+    (9, on(P9.potionDone), "把蜈蚣和白酒都用在锅上。"),
+    (10, on(P10.baffleRemoved), "选中木梳，点挡板。"),
+    (10, off(P10.pending), "拖动整行或整列。每一排都要拼成：青、黄、黄、青。"),
+    (11, on(P11.spinDone), "日牌放太阳槽，月牌放月牙槽。"),
+    (11, on(P11.posterRead), "轮盘停了，点旁边的画轴读告示。"),
+    (12, off(P12.pending), "两只蟾蜍，一只蝎子。每个转盘的顺序是：蛇、蝎、蜈蚣、壁虎、蟾蜍。"),
+    (13, on(P13.wayOpen), "照剪纸敲：第一排 0 1 2 2 0，第二排 0 0 0 1 2，第三排 1 0 0 3 0。一共十二下。"),
 ]
-for k, (puzzle, cond, caption) in enumerate(PUZZLE_TIPS, 1):
-    ch.put("MiniGameTipsData", k, miniGameIndex=puzzle, tipsImageIndex=k, switch=cond)
+for k, (number, cond, caption) in enumerate(PUZZLE_TIPS, 1):
+    ch.put("MiniGameTipsData", k, miniGameIndex=number, tipsImageIndex=k, switch=cond)
 
 
 # ---------------------------------------------------------------- the scripted scenes' groups
 OLD = "老妇人"
-ch.soft_group(481, [(OLD, "灯母在上——"), (OLD, "丁亥年七月十五，灯坳引灯。"), (OLD, "灯母送来的，灯母领回去。")])
-ch.soft_group(482, [("女孩", "……哥？"), (OLD, "别回头。"), ("女孩", "哥，我怕。")])
-ch.soft_group(483, [(ME, "小禾！"), (OLD, "提灯走，莫回头。"), (OLD, "灯一灭，就回不来了。")])
-ch.soft_group(484, [("男孩", "这盏灯……是我的吗？"), (OLD, "是你的。很多年前，就是你的。"), (OLD, "盖灯。")])
-ch.soft_group(1, [(ME, "（又是这个梦。）"), (ME, "（一间点着蜡烛的屋子，一盏白灯笼。每次都是。）")])
-ch.soft_group(58, [(ME, "（……是我的屋子。灯坳，赵家老屋。）"), (ME, "（小禾不见的第七天，我回来了。）"),
+ch.soft_group(P6.group("rite"), [(OLD, "灯母在上——"), (OLD, "丁亥年七月十五，灯坳引灯。"), (OLD, "灯母送来的，灯母领回去。")])
+ch.soft_group(P6.group("sister"), [("女孩", "……哥？"), (OLD, "别回头。"), ("女孩", "哥，我怕。")])
+ch.soft_group(P6.group("call"), [(ME, "小禾！"), (OLD, "提灯走，莫回头。"), (OLD, "灯一灭，就回不来了。")])
+ch.soft_group(P6.group("boy"), [("男孩", "这盏灯……是我的吗？"), (OLD, "是你的。很多年前，就是你的。"), (OLD, "盖灯。")])
+ch.soft_group(P6.group("dream"), [(ME, "（又是这个梦。）"), (ME, "（一间点着蜡烛的屋子，一盏白灯笼。每次都是。）")])
+ch.soft_group(P6.group("waking"), [(ME, "（……是我的屋子。灯坳，赵家老屋。）"), (ME, "（小禾不见的第七天，我回来了。）"),
                    (ME, "（屋里黑透了。先把灯点上。）")])
-ch.soft_group(66, [(ME, "……"), (ME, "（手机在响。）"), (ME, "（我……在哪儿？）")])
-ch.soft_group(63, [(ME, "（是我的屋子。天还没亮透。）"), (ME, "喂？"), ("电话", "……（喘气声）……"),
+ch.soft_group(P7.group("phone"), [(ME, "……"), (ME, "（手机在响。）"), (ME, "（我……在哪儿？）")])
+ch.soft_group(P7.group("call"), [(ME, "（是我的屋子。天还没亮透。）"), (ME, "喂？"), ("电话", "……（喘气声）……"),
                    ("电话", "提灯走，莫回头……"), (ME, "小禾？小禾！你在哪儿？！"), ("电话", "（嘟——嘟——嘟——）")])
-ch.soft_group(64, [(ME, "（是梦吗？）"), (ME, "（可那张符还在我兜里。梳子也在。）"), (ME, "（天亮了。我得出去问个清楚。）")])
-ch.soft_group(234, [("收音机", "……沙……沙沙……"), ("收音机", "（喘气声）"), ("收音机", "哥。"), (ME, "小禾？！"),
+ch.soft_group(P7.group("morning"), [(ME, "（是梦吗？）"), (ME, "（可那张符还在我兜里。梳子也在。）"), (ME, "（天亮了。我得出去问个清楚。）")])
+ch.soft_group(P15.group("radio"), [("收音机", "……沙……沙沙……"), ("收音机", "（喘气声）"), ("收音机", "哥。"), (ME, "小禾？！"),
                     ("收音机", "灯亮了。你也来引灯了？"), ("收音机", "别回头。")])
 
 
