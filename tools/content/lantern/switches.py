@@ -43,6 +43,13 @@ class Switches:
     def __getitem__(self, name):
         return self.names[name]
 
+    def __getattr__(self, name):
+        """A named switch: switches.lampLit."""
+        names = self.__dict__.get("names", {})
+        if name in names:
+            return names[name]
+        raise AttributeError("no switch named %r" % name)
+
     def use(self, number):
         """Marks a switch written by number as taken, so that no beat is handed it."""
         self.taken.add(number)
