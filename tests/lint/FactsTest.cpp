@@ -1,8 +1,14 @@
-// Each written puzzle's facts file, as the checker reads it: every puzzle with code has one and
-// it reads without fault, and a file of the wrong form is reported with what is wrong.
+// Each written puzzle's facts file, as the checker reads it: every puzzle with code has one, it
+// reads without fault and agrees with the code, and a file of the wrong form is reported with
+// what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,59 @@ TEST(PuzzleFactsTest, EveryPuzzleWithCodeHasFactsThatRead) {
         EXPECT_EQ(Puzzle(n).written, code) << "puzzle " << n;
     }
     EXPECT_GT(withCode, 0);
+}
+
+std::string CodeOf(int n) {
+    const std::filesystem::path folder =
+        std::filesystem::path(LANTERN_SOURCE_DIR) / "src/minigames";
+    std::string code;
+    for (const char* ext : {".h", ".cpp"}) {
+        std::ifstream in(folder / ("MiniGame" + std::to_string(n) + ext));
+        std::ostringstream text;
+        text << in.rdbuf();
+        code += text.str();
+    }
+    return code;
+}
+
+bool Contains(const std::vector<int>& list, int n) {
+    return std::find(list.begin(), list.end(), n) != list.end();
+}
+
+// The facts say what the code does: every switch the code reads or sets through a named constant
+// is among the facts' reads or sets, and every number of the facts is written in the code.
+TEST(PuzzleFactsTest, FactsAgreeWithTheCode) {
+    const std::regex constant(R"(constexpr\s+int\s+(k\w+)\s*=\s*(-?\d+)\s*;)");
+    const std::regex read(R"((?:^|[^\w])Switch\((k\w+)\))");
+    const std::regex set(R"(SetSwitch\((k\w+),)");
+    for (int n = 1; n <= kPuzzleCount; ++n) {
+        const PuzzleFacts& facts = Puzzle(n);
+        if (!facts.written) continue;
+        const std::string code = CodeOf(n);
+        std::map<std::string, int> constants;
+        for (std::sregex_iterator it(code.begin(), code.end(), constant), end; it != end; ++it)
+            constants[(*it)[1]] = std::stoi((*it)[2]);
+        for (auto [pattern, list, what] : {std::tuple{&read, &facts.readsSwitches, "reads"},
+                                           std::tuple{&set, &facts.setsSwitches, "sets"}}) {
+            for (std::sregex_iterator it(code.begin(), code.end(), *pattern), end; it != end;
+                 ++it) {
+                auto c = constants.find((*it)[1]);
+                if (c == constants.end()) continue;  // a constant of another file
+                EXPECT_TRUE(Contains(*list, c->second))
+                    << "puzzle " << n << " " << what << " switch " << c->second << " (" << c->first
+                    << ") but its facts do not say so";
+            }
+        }
+        std::vector<int> numbers = facts.readsSwitches;
+        for (const auto* list : {&facts.setsSwitches, &facts.awaitedGroups, &facts.otherGroups,
+                                 &facts.givesItems, &facts.takesItems})
+            numbers.insert(numbers.end(), list->begin(), list->end());
+        for (int number : numbers) {
+            const std::regex literal("(^|[^\\w.])" + std::to_string(number) + "([^\\w.]|$)");
+            EXPECT_TRUE(std::regex_search(code, literal))
+                << "puzzle " << n << "'s facts name " << number << ", which its code does not";
+        }
+    }
 }
 
 TEST(PuzzleFactsTest, NamesAreLookedUpInTheirTables) {
