@@ -5,6 +5,7 @@ Numbering (the same in every chapter): dialog line = group * 100 + position (gro
 90001); map object = map * 100 + k; object on page p = 50000 + p * 100 + k; automatic events of a
 map = map * 100 + k, of a page = its objects' range.
 """
+from .facts import puzzle, written
 from .switches import Switches
 from .tables import Tables, on, point, sw, text
 
@@ -36,7 +37,9 @@ class Chapter(Tables):
         super().__init__()
         self.number = number
         self.hero = hero
-        self.switches = Switches(number)
+        # The puzzles' switches are the code's: no beat may be handed one.
+        self.switches = Switches(number, fixed=(n for p in written() for n in
+                                                puzzle(p).switches.values()))
         self.widths = {}  # background picture -> (width in world units, the player's y)
         self.art = {}  # map-object picture -> (kind, width, height) in world units
 
