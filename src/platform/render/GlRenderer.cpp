@@ -34,6 +34,7 @@ constexpr const char* kDefaultUnlit = "Sprite-Unlit";
 constexpr int kFirstMaterialUnit = 2;  // 0: _MainTex, 1: _LightTex
 constexpr int kMaxTextureUnits = 16;
 constexpr std::uint64_t kSweepEveryFrames = 300;
+constexpr std::size_t kKeptStaging = std::size_t(8) << 20;  // bytes
 
 // Used only when the shader files cannot be read or compiled: the lit sprite shader.
 constexpr const char* kFallbackVert = R"(#version 330 core
@@ -403,6 +404,8 @@ void GlRenderer::Upload(GlTexture& gl, const Texture& tex) {
     }
     gl.version = tex.version();
     ++stats_.textureUploads;
+    // A large picture's staging copy is not kept for the small uploads that mostly follow.
+    if (staging_.capacity() > kKeptStaging) std::vector<std::uint8_t>().swap(staging_);
 }
 
 unsigned GlRenderer::Bind(const std::shared_ptr<Texture>& texture, int unit) {

@@ -56,6 +56,20 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
     return t;
 }
 
+void Texture::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * height * 4, 0);
+    const std::size_t row = static_cast<std::size_t>(std::min(width, width_)) * 4;
+    for (int y = 0; y < std::min(height, height_); ++y)
+        std::memcpy(&resized[static_cast<std::size_t>(y) * width * 4],
+                    &pixels_[static_cast<std::size_t>(y) * width_ * 4], row);
+    pixels_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+    Apply();
+}
+
 void Texture::Fill(const Color& c) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);

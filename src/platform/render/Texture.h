@@ -31,6 +31,9 @@ public:
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
     void Fill(const Color& c);
+    // Changes the size, keeping each pixel at its place from the top left (new pixels are clear);
+    // marks the texture changed.
+    void Resize(int width, int height);
     // Marks the pixels changed so the next frame uploads them.
     void Apply() { ++version_; }
 
