@@ -356,9 +356,17 @@ SpritePtr Load(State& st, const std::string& atlas, const std::string& name, boo
     } else {
         own = true;
         auto t = Texture::Create(img->width, img->height);
-        std::memcpy(t->data(), img->pixels.data(), img->pixels.size());
+        t->RestorePixels(std::move(img->pixels));
         // Drawn at about the screen's scale, so no smaller copies are needed.
         t->mipmaps = false;
+        // Once drawn, its pixels live only in the renderer; read again (from the picture cache,
+        // for SVG) should another renderer need them.
+        const bool svg = std::filesystem::is_regular_file(base + ".svg", ec);
+        t->reload = [file = base + (svg ? ".svg" : ".png"), svg, rasterScale](Texture& tex) {
+            auto again = svg ? LoadSvg(file, rasterScale) : LoadPng(file);
+            return again && again->width == tex.width() && again->height == tex.height() &&
+                   tex.RestorePixels(std::move(again->pixels));
+        };
         t->wrap = wrap;
         t->name = sprite->name;
         sprite->texture = t;
