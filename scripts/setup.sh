@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 fonts-wqy-microhei fontconfig libfontconfig-dev
   nlohmann-json3-dev libglm-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream groff-base dpkg-dev
   clang-14 libclang-rt-14-dev
 )
 
@@ -21,6 +22,7 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  echo "installing took $SECONDS s"
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

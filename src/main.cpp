@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "audio/AudioManager.h"
 #include "core/CommandLine.h"
 #include "core/DeveloperStart.h"
 #include "core/PlayerSettings.h"
 #include "core/ScriptRunner.h"
+#include "dev/EndState.h"
 #include "panels/UIManager.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
@@ -19,6 +21,7 @@
 #include "platform/render/RenderTestScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/AssetsDirectory.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "services/BuildSettings.h"
@@ -74,7 +77,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->help) {
-        std::printf("%s\n", CommandLine::Usage());
+        std::printf("%s", CommandLine::Help().c_str());
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("lantern %s (commit %s)\n", buildinfo::kVersion, buildinfo::kCommit);
         return 0;
     }
     std::vector<ScriptCommand> script;
@@ -98,7 +105,8 @@ int main(int argc, char** argv) {
     DataManager::ReconcileSaves(prefs);
     Engine::Options options;
     options.headless = cl->headless;
-    if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
+    options.assetsDir = AssetsDirectory::Find(cl->assetsDir, buildinfo::kAssetsFromProgram,
+                                              buildinfo::kInstalledAssets);
     // Read before the game manager starts: the ad and analytics managers take their identifiers
     // from it.
     const BuildSettings& build = BuildSettings::Load(options.assetsDir);
@@ -114,6 +122,7 @@ int main(int argc, char** argv) {
 
     App::Options appOptions;
     appOptions.headless = cl->headless;
+    appOptions.noWindow = cl->renderer == "null";
     // The command line wins over the player's last choice, which wins over the build's default;
     // headless runs keep the build's picture size.
     bool fullscreen = build.window.fullscreen;
@@ -148,6 +157,10 @@ int main(int argc, char** argv) {
         if (!runner->failed() && !runner->finished())
             Log::Line("script ", runner->currentPlace(), ": the run ended before the script did");
         if (!runner->finished() || runner->failed()) rc = ScriptRunner::kFailed;
+    }
+    if (!cl->endState.empty() && !EndState::Write(cl->endState)) {
+        Log::Line("end state not written: ", cl->endState);
+        if (rc == 0) rc = 1;
     }
     engine.NotifyQuit();
     return rc;
