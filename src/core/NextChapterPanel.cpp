@@ -84,7 +84,6 @@ void NextChapterPanel::LoadNextChapter(int index) {
             break;
         case 3:
             GoToMap(60, {9.7f, 0.08f});
-            if (EventManager* events = EventManager::Current()) events->isAutoPlot = false;
             break;
         case 4:
             GoToMap(90, {9.7f, 0.08f});

@@ -126,7 +126,6 @@ void GameDataPanel::SaveGameData(int index) {
 void GameDataPanel::LoadGameData(int index) {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->dataManager) return;
-    if (EventManager* events = EventManager::Current()) events->isRunEvent = false;
     if (KeyValueStore::Get().GetInt(UsedKey(index), 0) == 1) {
         // A slot whose file is gone or damaged changes nothing: the game in play goes on.
         if (!gm->dataManager->LoadGame(index)) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "state/GameDataPanel.h"
+#include "support/LeaseHolder.h"
 
 namespace lantern::test {
 namespace {
@@ -110,14 +111,13 @@ TEST_F(GameDataPanelTest, ClearedSlotKeepsItsFileAndLoadingItStartsANewGame) {
 
     hud->itemPanel->GetItem(12);
     hud->itemPanel->currentItemIndex = 12;
-    events->isRunEvent = true;
     events->isFirst = false;
     hud->miniGamePanel->gameObject()->SetActive(true);
     Ref<GameObject> oldPuzzle(GameObject::Create("Old puzzle", hud->miniGamePanel->gameObject()));
+    oldPuzzle->AddComponent<LeaseHolder>()->lease = events->Take(LeaseKind::RunEvent, "谜题9");
     Slot(2)->Press();
     Action(1)->Press();
     EXPECT_EQ(store().GetInt("SaveGame"), 0) << "nothing to resume";
-    EXPECT_FALSE(events->isRunEvent);
     EXPECT_TRUE(events->isFirst);
     EXPECT_FALSE(gm->dataManager->GetSwitch(300)) << "the switches start afresh";
     EXPECT_TRUE(gm->dataManager->GetSwitch(1));
@@ -125,6 +125,7 @@ TEST_F(GameDataPanelTest, ClearedSlotKeepsItsFileAndLoadingItStartsANewGame) {
     EXPECT_EQ(hud->itemPanel->currentItemIndex, 0) << "and nothing stays in the hand";
     Frame();
     EXPECT_FALSE(oldPuzzle) << "the open puzzle is discarded";
+    EXPECT_FALSE(events->isRunEvent) << "and its block with it";
     // The opening scene is asked for; this test's assets hold no puzzles.
     EXPECT_TRUE(log.Contains("小游戏不存在6"));
     EXPECT_FALSE(ListShown());
