@@ -5,14 +5,11 @@
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
-#include "panels/PagePanel.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Nrbf.h"
-#include "world/MapItem.h"
-#include "world/SetMapData.h"
 
 namespace lantern {
 
@@ -22,26 +19,17 @@ DataManager::DataManager() {
     _switchList.Clear();
 }
 
-namespace {
-
-// Every map object among the children of `parent` re-evaluates whether it is present.
-void RefreshMapItems(GameObject* parent) {
-    if (!parent) return;
-    // A refresh may create tweens and toggle objects, never children; a copy keeps it safe.
-    std::vector<std::shared_ptr<GameObject>> children = parent->children();
-    for (const auto& child : children) {
-        if (child->IsDestroyPending()) continue;
-        if (MapItem* item = child->GetComponent<MapItem>()) item->MapItemActiveChange();
-    }
-}
-
-}  // namespace
-
 void DataManager::SetSwitch(int index, bool value) {
     _switchList.Set(index, value);
-    if (SetMapData* map = SetMapData::Instance()) RefreshMapItems(map->gameObject());
-    if (PagePanel* page = PagePanel::Current())
-        if (SpriteRenderer* picture = page->pageImage.get()) RefreshMapItems(picture->gameObject());
+    std::erase_if(switchListeners_, [](const SwitchListener& l) { return !l.owner; });
+    // A listener may add listeners (a page opened by a refresh); they hear the next change.
+    const std::vector<SwitchListener> listeners = switchListeners_;
+    for (const SwitchListener& l : listeners)
+        if (l.owner) l.listener();
+}
+
+void DataManager::AddSwitchListener(Component* owner, std::function<void()> listener) {
+    if (owner) switchListeners_.push_back({Ref<Component>(owner), std::move(listener)});
 }
 
 bool DataManager::GetSwitch(int index) {

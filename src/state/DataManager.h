@@ -12,6 +12,7 @@
 // the music (AudioManager) and the record's own fields are handled here.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,15 @@ public:
     }
     void RemoveParticipant(SaveParticipant* participant);
 
+    // Calls `listener` after every switch change for as long as `owner` exists, in registration
+    // order: the map and the open page re-evaluate which of their objects are present.
+    void AddSwitchListener(Component* owner, std::function<void()> listener);
+
 private:
+    struct SwitchListener {
+        Ref<Component> owner;
+        std::function<void()> listener;
+    };
     struct Participant {
         SaveStage stage;
         SaveParticipant* participant;
@@ -119,6 +128,7 @@ private:
     static void LogDamaged(const std::string& path, const std::string& error);
 
     std::vector<Participant> participants_;
+    std::vector<SwitchListener> switchListeners_;
     // Whether gameData holds a game of this run (it has been saved or loaded).
     bool gameDataFilled_ = false;
 };

@@ -49,6 +49,7 @@ void SetMapData::OnSingletonAwake() {
     if (DataManager* data = Data()) {
         data->AddParticipant(SaveStage::CurrentMap, this);
         data->AddParticipant(SaveStage::MapEntry, this);
+        data->AddSwitchListener(this, [this] { MapItem::RefreshAll(gameObject()); });
     }
 }
 
