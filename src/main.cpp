@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "core/CommandLine.h"
-#include "core/DeveloperStart.h"
-#include "core/PlayerSettings.h"
-#include "core/ScriptRunner.h"
+#include "dev/CommandLine.h"
+#include "dev/DeveloperStart.h"
+#include "dev/ScriptRunner.h"
 #include "panels/UIManager.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
@@ -21,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
+#include "scenes/PlayerSettings.h"
 #include "services/BuildSettings.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/NextChapterPanel.h"
 #include "events/EventFixture.h"
 #include "panels/DialogPanel.h"
 #include "panels/UIManager.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "scenes/NextChapterPanel.h"
 #include "services/ADManager.h"
 #include "services/BuildSettings.h"
 #include "world/PlayerController.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/ScriptRunner.h"
+#include "dev/ScriptRunner.h"
 #include "events/EventFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"

@@ -7,13 +7,13 @@
 #include <fstream>
 
 #include "HudFixture.h"
-#include "core/SettingPanel.h"
 #include "minigames/MiniGamePanel.h"
+#include "panels/GameDataPanel.h"
 #include "panels/ItemPanel.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "state/GameDataPanel.h"
+#include "scenes/SettingPanel.h"
 #include "support/LeaseHolder.h"
 
 namespace lantern::test {

@@ -1,5 +1,5 @@
 // The end-of-chapter panel's two choices and the start of each chapter.
-#include "core/NextChapterPanel.h"
+#include "scenes/NextChapterPanel.h"
 
 #include <glm/glm.hpp>
 

@@ -1,5 +1,5 @@
 // The save-slot panel: captions, the slot actions, and a new game from an empty slot.
-#include "state/GameDataPanel.h"
+#include "panels/GameDataPanel.h"
 
 #include <chrono>
 #include <cstdio>
