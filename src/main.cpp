@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "audio/AudioManager.h"
 #include "dev/CommandLine.h"
 #include "dev/DeveloperStart.h"
@@ -19,6 +20,8 @@
 #include "platform/render/RenderTestScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/AssetsDirectory.h"
+#include "platform/storage/CacheDirectory.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/PlayerSettings.h"
@@ -74,7 +77,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->help) {
-        std::printf("%s\n", CommandLine::Usage());
+        std::printf("%s", CommandLine::Help().c_str());
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("lantern %s (commit %s)\n", buildinfo::kVersion, buildinfo::kCommit);
         return 0;
     }
     std::vector<ScriptCommand> script;
@@ -92,12 +99,15 @@ int main(int argc, char** argv) {
                      DataDirectory::Resolve(cl->dataDir).c_str());
         return 1;
     }
+    // A run with a data folder of its own (tests, scripted runs) keeps its pictures beside it.
+    CacheDirectory::Init(cl->dataDir.empty() ? "" : DataDirectory::Path() + "/cache");
     // Declared before the engine so the save made while quitting can still write to it.
     KeyValueStore prefs(DataDirectory::Path() + "/prefs.json");
     KeyValueStore::SetCurrent(&prefs);
     Engine::Options options;
     options.headless = cl->headless;
-    if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
+    options.assetsDir = AssetsDirectory::Find(cl->assetsDir, buildinfo::kAssetsFromProgram,
+                                              buildinfo::kInstalledAssets);
     // Read before the game manager starts: the ad and analytics managers take their identifiers
     // from it.
     const BuildSettings& build = BuildSettings::Load(options.assetsDir);
