@@ -8,11 +8,10 @@
 
 #include "BuildInfo.h"
 #include "audio/AudioManager.h"
-#include "core/CommandLine.h"
-#include "core/DeveloperStart.h"
-#include "core/PlayerSettings.h"
-#include "core/ScriptRunner.h"
+#include "dev/CommandLine.h"
+#include "dev/DeveloperStart.h"
 #include "dev/EndState.h"
+#include "dev/ScriptRunner.h"
 #include "panels/UIManager.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
@@ -25,6 +24,7 @@
 #include "platform/storage/CacheDirectory.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
+#include "scenes/PlayerSettings.h"
 #include "services/BuildSettings.h"
 #include "state/DataManager.h"
 

@@ -1,7 +1,6 @@
 // Creation of the stores, the start of content loading and the services, and the save on quit.
 #include "core/GameManager.h"
 
-#include "core/NextChapterPanel.h"
 #include "events/EventManager.h"
 #include "panels/UIManager.h"
 #include "platform/app/DeviceId.h"
@@ -9,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "scenes/NextChapterPanel.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
 

@@ -2,7 +2,9 @@
 // and the actions both of them perform.
 #include "events/EventManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "audio/AudioManager.h"
@@ -103,30 +105,6 @@ GameObject* FindMapObject(GameObject* parent, int index) {
 
 }  // namespace
 
-// Holds the interpreter for one automatic sequence and gives it back however the sequence ends,
-// also when it is dropped with its object before reaching its end.
-class EventManager::AutoEventClaim {
-public:
-    explicit AutoEventClaim(EventManager* owner) : owner_(owner) {}
-    ~AutoEventClaim() {
-        if (!held_) return;
-        if (EventManager* owner = owner_.get()) owner->isRunAutoEvent = false;
-    }
-    AutoEventClaim(const AutoEventClaim&) = delete;
-    AutoEventClaim& operator=(const AutoEventClaim&) = delete;
-
-    void Take() {
-        if (EventManager* owner = owner_.get()) {
-            owner->isRunAutoEvent = true;
-            held_ = true;
-        }
-    }
-
-private:
-    Ref<EventManager> owner_;
-    bool held_ = false;
-};
-
 EventManager* EventManager::Current() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return nullptr;
@@ -135,6 +113,50 @@ EventManager* EventManager::Current() {
     EventManager* events = gm->gameObject()->GetComponent<EventManager>();
     if (events) gm->eventManager = Ref<EventManager>(events);
     return events;
+}
+
+Lease EventManager::Take(LeaseKind kind, std::string holder) {
+    const std::uint64_t id = nextLease_++;
+    holdings_.push_back({id, kind, std::move(holder)});
+    ++FlagOf(kind).count_;
+    return Lease(this, kind, id);
+}
+
+std::string EventManager::HolderOf(LeaseKind kind) const {
+    for (auto it = holdings_.rbegin(); it != holdings_.rend(); ++it)
+        if (it->kind == kind) return it->holder;
+    return {};
+}
+
+LeaseFlag& EventManager::FlagOf(LeaseKind kind) {
+    switch (kind) {
+        case LeaseKind::RunAutoEvent:
+            return isRunAutoEvent;
+        case LeaseKind::CameraMove:
+            return isCameraMove;
+        case LeaseKind::AutoPlot:
+            return isAutoPlot;
+        case LeaseKind::RunEvent:
+            break;
+    }
+    return isRunEvent;
+}
+
+void EventManager::GiveBack(std::uint64_t id) {
+    auto it = std::find_if(holdings_.begin(), holdings_.end(),
+                           [id](const Holding& h) { return h.id == id; });
+    if (it == holdings_.end()) return;
+    --FlagOf(it->kind).count_;
+    holdings_.erase(it);
+}
+
+void EventManager::Preset(LeaseKind kind, bool on) {
+    std::erase_if(presets_, [kind](const Lease& l) { return l.kind() == kind; });
+    if (on) presets_.push_back(Take(kind, "布局预设"));
+}
+
+void EventManager::LogRefusal(const std::string& line) const {
+    Log::Write(line + "，占用者：" + HolderOf(LeaseKind::RunEvent));
 }
 
 void EventManager::RunAutoEvent(const std::vector<int>& tempList) {
@@ -149,10 +171,10 @@ void EventManager::RunEvent(const MapEventData& mapEvent, bool isUseItem) {
 }
 
 Task EventManager::IERunAutoEvent(std::vector<int> list) {
-    AutoEventClaim claim(this);
     co_await Wait{kPollSeconds};
     while (isRunAutoEvent) co_await Wait{kPollSeconds};
-    claim.Take();
+    // Given back however the sequence ends, also when it is dropped with its object.
+    Lease claim = Take(LeaseKind::RunAutoEvent, "自动事件序列");
 
     ResManager* res = Res();
     if (!res) co_return;
@@ -165,7 +187,6 @@ Task EventManager::IERunAutoEvent(std::vector<int> list) {
     }
     if (start < 0) {
         Log::Write("自动事件开关均未打开");
-        isRunEvent = false;
         co_return;
     }
     if (!res->GetAutoEventData(list[start])->isEmpty) {
@@ -191,9 +212,8 @@ Task EventManager::IERunAutoEvent(std::vector<int> list) {
         Log::Line("自动事件", number, "执行");
 
         if (event.waitTime != 0.0f) {
-            isRunEvent = true;
+            Lease wait = Take(LeaseKind::RunEvent, "自动事件" + std::to_string(number) + "的等待");
             co_await Wait{event.waitTime};
-            isRunEvent = false;
         }
 
         while (isRunEvent) co_await EndOfFrame{};
@@ -281,7 +301,7 @@ void EventManager::SetDialogGroup(int dialogGroupIndex, Action action) {
         return;
     }
     if (isRunEvent) {
-        Log::Line("对话被终止，对话组id为", dialogGroupIndex);
+        LogRefusal("对话被终止，对话组id为" + std::to_string(dialogGroupIndex));
         return;
     }
     if (!found) {
@@ -290,17 +310,17 @@ void EventManager::SetDialogGroup(int dialogGroupIndex, Action action) {
     }
     const DialogGroup group = *found;
 
-    isRunEvent = true;
     if (group.pos == glm::vec2(0.0f)) {
         GameObject* object = ResManager::LoadPrefabs("UI/DialogPanel").Instantiate(HudObject());
         DialogPanel* panel = object ? object->GetComponent<DialogPanel>() : nullptr;
         if (!panel) {
-            // Without a panel nothing would ever end the dialog and give the flag back.
             Log::Line("对话框无法创建，对话组id为", dialogGroupIndex);
             if (object) GameObject::Destroy(object);
-            isRunEvent = false;
             return;
         }
+        // The panel holds the story until it closes or is removed.
+        panel->dialogLease =
+            Take(LeaseKind::RunEvent, "对话框（对话组" + std::to_string(dialogGroupIndex) + "）");
         panel->dialogIndex = 0;
         panel->dialogEndAction = std::move(action);
         panel->dialogGroup = group;
@@ -314,13 +334,12 @@ void EventManager::SetDialogGroup(int dialogGroupIndex, Action action) {
         bubble->SetDialogItemData(group);
     else
         Log::Line("对话气泡无法创建，对话组id为", dialogGroupIndex);
-    isRunEvent = false;
 }
 
 void EventManager::Movement(const OrderedMap<float, float>& tempDic) {
     if (tempDic.empty()) return;
     if (isRunEvent) {
-        Log::Write("人物移动事件被终止");
+        LogRefusal("人物移动事件被终止");
         return;
     }
     PlayerController* player = PlayerController::Instance();
@@ -332,8 +351,8 @@ void EventManager::Movement(const OrderedMap<float, float>& tempDic) {
     const float x = tempDic.front().first;
     const float seconds = tempDic.front().second;
 
-    isRunEvent = true;
-    Ref<EventManager> self(this);
+    // The tween owns the lease: killed, completed or dropped with the player, it gives it back.
+    auto lease = std::make_shared<Lease>(Take(LeaseKind::RunEvent, "人物移动"));
     Ref<PlayerController> walker(player);
     player->playerMove =
         Tweens::LocalMoveX(player->gameObject(), x, seconds)
@@ -350,8 +369,8 @@ void EventManager::Movement(const OrderedMap<float, float>& tempDic) {
                 }
             })
             // Also when a puzzle opening stops the walk halfway: the walk is over either way.
-            ->OnKill([self, walker] {
-                if (EventManager* events = self.get()) events->isRunEvent = false;
+            ->OnKill([lease, walker] {
+                lease->Release();
                 if (PlayerController* p = walker.get()) p->SetAnimBool("isWalk2", false);
             });
 }
@@ -359,7 +378,7 @@ void EventManager::Movement(const OrderedMap<float, float>& tempDic) {
 void EventManager::CameraMove(const std::vector<float>& tempList) {
     if (tempList.empty()) return;
     if (isRunEvent) {
-        Log::Write("相机移动事件被终止");
+        LogRefusal("相机移动事件被终止");
         return;
     }
     if (tempList.size() < 3) {
@@ -376,25 +395,22 @@ void EventManager::CameraMove(const std::vector<float>& tempList) {
     const float holdSeconds = tempList[2];
     const float x0 = camera->localPosition().x;
 
-    isRunEvent = true;
-    isCameraMove = true;
-    Ref<EventManager> self(this);
+    auto run = std::make_shared<Lease>(Take(LeaseKind::RunEvent, "相机移动"));
+    auto held = std::make_shared<Lease>(Take(LeaseKind::CameraMove, "相机移动"));
     auto sequence = Tweens::Sequence();
     sequence->Append(Tweens::LocalMoveX(camera, x, moveSeconds))
         ->Append(Tweens::LocalMoveX(camera, x, holdSeconds))
         ->Append(Tweens::LocalMoveX(camera, x0, moveSeconds))
-        ->OnKill([self] {
-            if (EventManager* events = self.get()) {
-                events->isRunEvent = false;
-                events->isCameraMove = false;
-            }
+        ->OnKill([run, held] {
+            run->Release();
+            held->Release();
         });
 }
 
 void EventManager::MapEventMove(const std::vector<float>& tempList) {
     if (tempList.empty()) return;
     if (isRunEvent) {
-        Log::Write("主动事件移动被终止");
+        LogRefusal("主动事件移动被终止");
         return;
     }
     if (tempList.size() < 4) {
@@ -419,23 +435,21 @@ void EventManager::MapEventMove(const std::vector<float>& tempList) {
         return;
     }
 
-    isRunEvent = true;
-    Ref<EventManager> self(this);
+    // Also when the object is destroyed half-way: the tween dies with it and drops the lease.
+    auto lease = std::make_shared<Lease>(
+        Take(LeaseKind::RunEvent, "主动事件移动（对象" + std::to_string(index) + "）"));
     TweenHandle move =
         page ? Tweens::LocalMove(target, to, seconds) : Tweens::Move(target, to, seconds);
-    move->OnKill([self] {
-        if (EventManager* events = self.get()) events->isRunEvent = false;
-    });
+    move->OnKill([lease] { lease->Release(); });
 }
 
 void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>& tempDic) {
     if (tempDic.empty()) return;
     const int mapIndex = tempDic.front().first;
     if (isRunEvent) {
-        Log::Line("切换地图事件被终止，下一个地图id为", mapIndex);
+        LogRefusal("切换地图事件被终止，下一个地图id为" + std::to_string(mapIndex));
         return;
     }
-    isRunEvent = true;
 
     ResManager* res = Res();
     const MapData* map = res ? res->GetMapData(mapIndex) : nullptr;
@@ -443,9 +457,11 @@ void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>& tempDic) {
     DataManager* data = Data();
     if (map && data && !data->GetSwitchByDic(map->requireSwitch)) {
         Log::Write("开关未打开，无法进入地图");
-        isRunEvent = false;
         return;
     }
+    // Held until the new map is built.
+    auto lease = std::make_shared<Lease>(
+        Take(LeaseKind::RunEvent, "切换地图（地图" + std::to_string(mapIndex) + "）"));
 
     const OrderedMap<int, glm::vec2> next{tempDic.front()};
     Ref<EventManager> self(this);
@@ -473,11 +489,9 @@ void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>& tempDic) {
 
     auto sequence = Tweens::Sequence();
     sequence->Append(toBlack)
-        ->AppendCallback([self, next] {
-            if (SetMapData* builder = SetMapData::Instance())
-                builder->SetData(next);
-            else if (EventManager* events = self.get())
-                events->isRunEvent = false;  // no map to build: the change is over
+        ->AppendCallback([lease, next] {
+            if (SetMapData* builder = SetMapData::Instance()) builder->SetData(next);
+            lease->Release();
             if (UIManager* ui = UIManager::Instance())
                 if (GameObject* main = ui->mainPanel.get()) main->SetActive(true);
         })
@@ -570,10 +584,14 @@ void EventManager::AddEventTriggerFun(GameObject* btn, Action action) {
 
 void EventManager::Bind(FieldBinder<EventManager>& b) {
     b.Field("isFirst", &EventManager::isFirst);
-    b.Field("isCameraMove", &EventManager::isCameraMove);
-    b.Field("isAutoPlot", &EventManager::isAutoPlot);
-    b.Field("isRunAutoEvent", &EventManager::isRunAutoEvent);
-    b.Field("isRunEvent", &EventManager::isRunEvent);
+    b.Property<bool>("isCameraMove",
+                     [](EventManager& e, bool on) { e.Preset(LeaseKind::CameraMove, on); });
+    b.Property<bool>("isAutoPlot",
+                     [](EventManager& e, bool on) { e.Preset(LeaseKind::AutoPlot, on); });
+    b.Property<bool>("isRunAutoEvent",
+                     [](EventManager& e, bool on) { e.Preset(LeaseKind::RunAutoEvent, on); });
+    b.Property<bool>("isRunEvent",
+                     [](EventManager& e, bool on) { e.Preset(LeaseKind::RunEvent, on); });
 }
 
 LANTERN_COMPONENT(EventManager);

@@ -3,15 +3,17 @@
 //
 // Two kinds of sequence run on it: an automatic sequence over a list of automatic-event numbers
 // (IERunAutoEvent), and the use of one map object (IERunEvent). Both wait between their two groups
-// of actions until no blocking action runs. The five flags below coordinate the whole game and are
-// read and written by the world, the panels and the puzzles.
+// of actions until no blocking action runs. The flags below coordinate the whole game; the world,
+// the panels and the puzzles read them, and block the story only by holding a lease (Lease.h):
+// a flag reads on while a lease of its kind is held, and a lease ends with its owner.
 //
 // Blocking actions (a dialog in the panel, Movement, CameraMove, MapEventMove, SwitchMap) refuse to
-// start while isRunEvent is set, set it when they start and clear it when they end. One that finds
-// nothing to act on (a dialog group or a map object that does not exist) logs that and leaves the
-// flag alone, so bad content cannot stall every later sequence.
+// start while isRunEvent is set, naming the holder, and hold a lease until they end. One that finds
+// nothing to act on (a dialog group or a map object that does not exist) logs that and takes no
+// lease, so bad content cannot stall every later sequence.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 
 #include "content/ContentRecords.h"
 #include "content/OrderedMap.h"
+#include "events/Lease.h"
 #include "platform/co/Task.h"
 #include "platform/scene/Component.h"
 
@@ -37,16 +40,23 @@ public:
     // black, no automatic save after it.
     bool isFirst = true;
     // A scripted camera move runs; the camera stops following the player.
-    bool isCameraMove = false;
-    // A puzzle plays a scripted scene (set and read by puzzles).
-    bool isAutoPlot = false;
+    LeaseFlag isCameraMove;
+    // A puzzle plays a scripted scene (held by puzzles).
+    LeaseFlag isAutoPlot;
     // An automatic sequence owns the interpreter.
-    bool isRunAutoEvent = false;
+    LeaseFlag isRunAutoEvent;
     // A blocking action or a timed wait is in progress.
-    bool isRunEvent = false;
+    LeaseFlag isRunEvent;
 
     // The event engine of the game manager, or none.
     static EventManager* Current();
+
+    // A block of `kind` held by `holder` (named in the log line of whatever it refuses) until the
+    // lease is released or destroyed. Always granted: whether to wait for a flag first is the
+    // caller's rule.
+    Lease Take(LeaseKind kind, std::string holder);
+    // The holder of the latest lease of `kind` still held, or empty.
+    std::string HolderOf(LeaseKind kind) const;
 
     // Starts an automatic sequence over `tempList` (nothing for an empty list); returns at once.
     void RunAutoEvent(const std::vector<int>& tempList);
@@ -73,17 +83,32 @@ public:
     // Makes `action` the only click handler of `btn` (adding a pointer receiver if it has none).
     static void AddEventTriggerFun(GameObject* btn, Action action);
 
-    // Template fields: the five flags' starting values.
+    // Template fields: the five flags' starting values (a flag preset on is a lease the engine
+    // holds itself).
     static void Bind(FieldBinder<EventManager>& b);
 
 private:
-    class AutoEventClaim;
+    friend class Lease;
+    struct Holding {
+        std::uint64_t id;
+        LeaseKind kind;
+        std::string holder;
+    };
+
+    LeaseFlag& FlagOf(LeaseKind kind);
+    void GiveBack(std::uint64_t id);
+    void Preset(LeaseKind kind, bool on);
+    // The log line of a refused action, with the holder that refused it.
+    void LogRefusal(const std::string& line) const;
 
     Task IERunAutoEvent(std::vector<int> list);
     Task IERunEvent(MapEventData mapEvent, bool isUseItem);
 
     // The map change's fade when there is no mask to fade (a scene without a HUD).
     float fadeAlpha_ = 0.0f;
+    std::vector<Holding> holdings_;
+    std::uint64_t nextLease_ = 1;
+    std::vector<Lease> presets_;
 };
 
 }  // namespace lantern

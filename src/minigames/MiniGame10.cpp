@@ -76,14 +76,14 @@ void MiniGame10::UseItemOnBaffle() {
         return;
     }
     puzzle::LostItem(kComb, true);
-    runEvent_.Raise();
+    runEvent_ = puzzle::Hold(LeaseKind::RunEvent, "谜题10");
     auto seq = Tweens::Sequence();
     seq->SetTarget(this);
     seq->Append(puzzle::Fade(comb.get(), 1.0f, 1.0f));
     seq->AppendCallback([] { puzzle::PlaySE("移动"); });
     if (baffle) seq->Append(Tweens::LocalMoveY(baffle.get(), kBaffleGoneY, 3.0f));
     seq->AppendCallback([this] {
-        runEvent_.Lower();
+        runEvent_.Release();
         puzzle::SetSwitch(kBaffleRemoved, true);
         if (skipBtn && puzzle::Switch(kPatternKnown)) skipBtn->SetActive(true);
     });

@@ -75,7 +75,7 @@ private:
     void Skip();
     int TileUnder(GameObject* hit) const;
 
-    puzzle::HeldFlag runEvent_{&EventManager::isRunEvent};
+    Lease runEvent_;
     bool isComplete_ = false;
 };
 

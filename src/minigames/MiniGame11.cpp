@@ -107,7 +107,7 @@ void MiniGame11::TrySpin() {
 }
 
 Task MiniGame11::Spin() {
-    runEvent_.Raise();
+    runEvent_ = puzzle::Hold(LeaseKind::RunEvent, "谜题11");
     puzzle::CloseBag();
     co_await Wait{1.0f};
     rotateSpeed = 0;
@@ -130,7 +130,7 @@ Task MiniGame11::Spin() {
         if (gossip) gossip->SetLocalEulerZ(gossip->localEulerZ() - static_cast<float>(rotateSpeed));
         i += 1;
         if (i == kSpinFrames) {
-            runEvent_.Lower();
+            runEvent_.Release();
             spinning_ = false;
             puzzle::Dialog(kSpinDialog);
             puzzle::SetSwitch(kSpinDone, true);

@@ -49,7 +49,7 @@ private:
     void TrySpin();
     Task Spin();
 
-    puzzle::HeldFlag runEvent_{&EventManager::isRunEvent};
+    Lease runEvent_;
     bool spinning_ = false;
 };
 

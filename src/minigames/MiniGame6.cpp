@@ -85,7 +85,7 @@ Task MiniGame6::Eyelids(bool openFirst) {
     GameObject* upper = eye1.get();
     GameObject* lower = eye2.get();
     if (!upper || !lower) co_return;
-    runEvent_.Raise();
+    runEvent_ = puzzle::Hold(LeaseKind::RunEvent, "谜题6");
     auto seq = Tweens::Sequence();
     if (openFirst) {
         seq->Append(Tweens::LocalMoveY(upper, 5.0f, 1.0f))
@@ -99,7 +99,7 @@ Task MiniGame6::Eyelids(bool openFirst) {
             ->Join(Tweens::LocalMoveY(lower, 0.0f, 1.0f))
             ->Append(Tweens::LocalMoveY(lower, 0.0f, 1.0f));
     }
-    seq->SetTarget(gameObject())->OnComplete([this] { runEvent_.Lower(); });
+    seq->SetTarget(gameObject())->OnComplete([this] { runEvent_.Release(); });
     EventManager* events = EventManager::Current();
     do {
         co_await Wait{kPoll};

@@ -61,7 +61,7 @@ private:
     void BellSwing();
     Image* Line(int i) const;
 
-    puzzle::HeldFlag runEvent_{&EventManager::isRunEvent};
+    Lease runEvent_;
 };
 
 }  // namespace lantern

@@ -88,7 +88,7 @@ void MiniGame8::PlaceVegetable() {
     puzzle::LostItem(kVegetableItem, true);
     puzzle::SetSwitch(kVegetablePlaced, true);
     // Raised at once rather than when the first fade starts, so no click slips in between.
-    autoPlot_.Raise();
+    autoPlot_ = puzzle::Hold(LeaseKind::AutoPlot, "谜题8");
 
     auto seq = Tweens::Sequence();
     seq->SetTarget(this);
@@ -106,7 +106,7 @@ void MiniGame8::PlaceVegetable() {
                                        0.8f, PathType::CatmullRom));
     }
     seq->AppendCallback([this] {
-        autoPlot_.Lower();
+        autoPlot_.Release();
         puzzle::OnClick(cricket.get(), [this] { TakeCricket(); });
     });
 }
@@ -143,7 +143,7 @@ void MiniGame8::TouchCentipede() {
         return;
     }
     StopSway();
-    autoPlot_.Raise();
+    autoPlot_ = puzzle::Hold(LeaseKind::AutoPlot, "谜题8");
     puzzle::CloseBag();
     GameObject* stick0 = ChildOf(chopsticks, 0);
     GameObject* stick1 = ChildOf(chopsticks, 1);
@@ -155,7 +155,7 @@ void MiniGame8::TouchCentipede() {
     if (stick1) seq->Join(Tweens::LocalRotate(stick1, glm::vec3(0.0f), 0.3f));
     seq->Append(puzzle::Fade(stick0, 0.0f, 0.8f))->Join(puzzle::Fade(stick1, 0.0f, 0.8f));
     seq->AppendCallback([this] {
-        autoPlot_.Lower();
+        autoPlot_.Release();
         if (centipede) centipede->SetActive(false);
         puzzle::LostItem(kChopsticksItem, true);
         puzzle::GetItem(kCentipedeItem);

@@ -49,7 +49,7 @@ private:
     void StopSway();
     Task Sway();
 
-    puzzle::HeldFlag autoPlot_{&EventManager::isAutoPlot};
+    Lease autoPlot_;
     CoroutineId sway_ = 0;
     bool swaying_ = false;
     // The centipede's facing before any sway, so a restarted sway ends the way it began.

@@ -162,7 +162,7 @@ void MiniGame9::Check() {
         Stir([this] {
             puzzle::SetSwitch(kBrewDone, true);
             puzzle::GetItem(kBrewItem);
-            runEvent_.Lower();
+            runEvent_.Release();
         });
         return;
     }
@@ -177,7 +177,7 @@ void MiniGame9::Check() {
 }
 
 void MiniGame9::Stir(puzzle::Action done) {
-    runEvent_.Raise();
+    runEvent_ = puzzle::Hold(LeaseKind::RunEvent, "谜题9");
     auto seq = Tweens::Sequence();
     seq->SetTarget(this);
     seq->Append(puzzle::Fade(stick.get(), 1.0f, 1.0f));
@@ -206,7 +206,7 @@ void MiniGame9::UseItemOnPot() {
         AddToPot(kCentipedeInPot);
         PotionTest();
     } else if (item == kBottleItem) {
-        runEvent_.Raise();
+        runEvent_ = puzzle::Hold(LeaseKind::RunEvent, "谜题9");
         auto seq = Tweens::Sequence();
         seq->SetTarget(this);
         seq->Append(puzzle::Fade(bottle.get(), 1.0f, 1.0f));
@@ -221,7 +221,7 @@ void MiniGame9::UseItemOnPot() {
         seq->AppendCallback([this] { AddToPot(kLiquidInPot); })
             ->Append(puzzle::Fade(bottle.get(), 0.0f, 1.0f))
             ->AppendCallback([this] {
-                runEvent_.Lower();
+                runEvent_.Release();
                 puzzle::SetSwitch(kBottlePoured, true);
                 puzzle::LostItem(kBottleItem, false);
                 PotionTest();
@@ -234,7 +234,7 @@ void MiniGame9::PotionTest() {
     puzzle::CloseBag();
     Stir([this] {
         puzzle::GetItem(kPotionItem);
-        runEvent_.Lower();
+        runEvent_.Release();
         puzzle::SetSwitch(kPotionDone, true);
     });
 }

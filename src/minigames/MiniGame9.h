@@ -68,7 +68,7 @@ private:
     void ReturnIngredient(int k);
     int IngredientUnder(GameObject* hit) const;
 
-    puzzle::HeldFlag runEvent_{&EventManager::isRunEvent};
+    Lease runEvent_;
     glm::vec3 stickStart_{0.0f};
     glm::vec3 bottleStart_{0.0f};
 };

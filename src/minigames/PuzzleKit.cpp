@@ -133,20 +133,9 @@ std::string SpriteName(GameObject* object) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-void HeldFlag::Raise() {
-    if (EventManager* events = Events()) {
-        events->*flag_ = true;
-        held_ = true;
-    }
-}
-
-void HeldFlag::Lower() {
-    if (EventManager* events = Events()) events->*flag_ = false;
-    held_ = false;
-}
-
-void HeldFlag::Release() {
-    if (held_) Lower();
+Lease Hold(LeaseKind kind, std::string holder) {
+    EventManager* events = Events();
+    return events ? events->Take(kind, std::move(holder)) : Lease();
 }
 
 }  // namespace lantern::puzzle

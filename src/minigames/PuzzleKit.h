@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "events/Lease.h"
 #include "platform/tween/Tween.h"
 
 namespace lantern {
@@ -61,22 +62,10 @@ TweenHandle Fade(GameObject* object, float alpha, float seconds);
 // The sprite's own name inside its atlas ("1" for "MiniGame10/1"), "" without a sprite.
 std::string SpriteName(GameObject* object);
 
-// One of EventManager's blocking flags held by a puzzle: raised and lowered by the puzzle, and
-// lowered when the puzzle goes away while still holding it, so a puzzle destroyed in the middle
-// of a scripted stretch (a map change, a new game) never leaves the whole game blocked.
-class HeldFlag {
-public:
-    explicit HeldFlag(bool EventManager::*flag) : flag_(flag) {}
-    void Raise();
-    void Lower();
-    // Lowers the flag only if this puzzle raised it and has not lowered it yet.
-    void Release();
-    bool held() const { return held_; }
-
-private:
-    bool EventManager::*flag_;
-    bool held_ = false;
-};
+// A block of the story held by a puzzle (named `holder` in refusals) for a stretch of its own;
+// kept in a member, it ends with the puzzle if the puzzle goes away first (a map change, a new
+// game). Empty when there is no event engine.
+Lease Hold(LeaseKind kind, std::string holder);
 
 }  // namespace puzzle
 }  // namespace lantern

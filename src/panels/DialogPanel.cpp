@@ -75,12 +75,10 @@ void DialogPanel::OnDestroy() {
         --liveCount;
     }
     if (bob_) bob_->Kill();
-    if (!closed_) {
-        // Removed from outside (its scene is going away): nothing of the conversation runs on,
-        // but the story must not stay blocked by a dialog that no longer exists.
-        closed_ = true;
-        if (EventManager* events = EventManager::Current()) events->isRunEvent = false;
-    }
+    // Removed from outside (its scene is going away): nothing of the conversation runs on, and
+    // the story is no longer blocked by a dialog that no longer exists.
+    closed_ = true;
+    dialogLease.Release();
 }
 
 void DialogPanel::Update() {
@@ -238,10 +236,8 @@ void DialogPanel::ClosePanel() {
     closed_ = true;
     EventManager* events = EventManager::Current();
     GameManager* gm = GameManager::Instance();
-    if (events) {
-        events->isRunEvent = false;
-        events->SetDialogGroup(nextIndex);
-    }
+    dialogLease.Release();
+    if (events) events->SetDialogGroup(nextIndex);
     if (gm && gm->dataManager) gm->dataManager->SetSwitchByDic(changeSwitch);
     if (events) events->RunAutoEvent(dialogGroup.autoEvent);
     if (GameObject* options = optionsObj.get())

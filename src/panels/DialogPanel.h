@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/ContentRecords.h"
+#include "events/Lease.h"
 #include "platform/co/Task.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/scene/Component.h"
@@ -39,6 +40,8 @@ public:
     int nextIndex = 0;
     SwitchChanges changeSwitch;
     Action dialogEndAction;
+    // The story's block while the panel is open: given back when it closes or is removed.
+    Lease dialogLease;
     DialogData dialogData;
     DialogGroup dialogGroup;
 

@@ -14,6 +14,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/res/Prefab.h"
 #include "platform/tween/Tweens.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "services/ADManager.h"
 #include "world/EnemyController.h"
+#include "world/MapItem.h"
 #include "world/PlayerController.h"
 
 namespace lantern {
@@ -67,6 +69,13 @@ std::vector<Graphic*> GraphicsOf(GameObject* notice) {
 
 void UIManager::OnSingletonAwake() {
     WireDebugControls();
+    // The page panel wakes only when first shown; the HUD hears the switch changes for it.
+    if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
+        gm->dataManager->AddSwitchListener(this, [] {
+            if (PagePanel* page = PagePanel::Current())
+                if (SpriteRenderer* picture = page->pageImage.get())
+                    MapItem::RefreshAll(picture->gameObject());
+        });
     if (setBtn) setBtn->onClick.SetListener([this] { OpenSettingPanel(); });
     if (quickenBtn) quickenBtn->onClick.SetListener([this] { SetShown(quickenPanel, true); });
     if (quickenCloseBtn)

@@ -2,19 +2,16 @@
 #include "state/DataManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
-#include "panels/PagePanel.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Nrbf.h"
-#include "state/GameDataPanel.h"
-#include "world/MapItem.h"
-#include "world/SetMapData.h"
 
 namespace lantern {
 
@@ -24,26 +21,17 @@ DataManager::DataManager() {
     _switchList.Clear();
 }
 
-namespace {
-
-// Every map object among the children of `parent` re-evaluates whether it is present.
-void RefreshMapItems(GameObject* parent) {
-    if (!parent) return;
-    // A refresh may create tweens and toggle objects, never children; a copy keeps it safe.
-    std::vector<std::shared_ptr<GameObject>> children = parent->children();
-    for (const auto& child : children) {
-        if (child->IsDestroyPending()) continue;
-        if (MapItem* item = child->GetComponent<MapItem>()) item->MapItemActiveChange();
-    }
-}
-
-}  // namespace
-
 void DataManager::SetSwitch(int index, bool value) {
     _switchList.Set(index, value);
-    if (SetMapData* map = SetMapData::Instance()) RefreshMapItems(map->gameObject());
-    if (PagePanel* page = PagePanel::Current())
-        if (SpriteRenderer* picture = page->pageImage.get()) RefreshMapItems(picture->gameObject());
+    std::erase_if(switchListeners_, [](const SwitchListener& l) { return !l.owner; });
+    // A listener may add listeners (a page opened by a refresh); they hear the next change.
+    const std::vector<SwitchListener> listeners = switchListeners_;
+    for (const SwitchListener& l : listeners)
+        if (l.owner) l.listener();
+}
+
+void DataManager::AddSwitchListener(Component* owner, std::function<void()> listener) {
+    if (owner) switchListeners_.push_back({Ref<Component>(owner), std::move(listener)});
 }
 
 bool DataManager::GetSwitch(int index) {
@@ -189,6 +177,13 @@ std::string DataManager::SlotTimeKey(int index) {
     return "SaveGameTime" + std::to_string(index);
 }
 
+std::string DataManager::SlotDateText(const std::tm& local) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d/%d %02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
 void DataManager::ReconcileSaves(KeyValueStore& store) {
     gStoreDamaged = store.openedDamaged();
     const int removed = DataDirectory::RemoveStaleTemporaries(DataDirectory::Path()) +
@@ -212,8 +207,7 @@ void DataManager::ReconcileSaves(KeyValueStore& store) {
                     std::tm local{};
                     const std::time_t when = time ? *time : std::time_t(0);
                     localtime_r(&when, &local);
-                    restored.strings.push_back(
-                        {SlotTimeKey(index), GameDataPanel::DateText(local)});
+                    restored.strings.push_back({SlotTimeKey(index), SlotDateText(local)});
                 }
                 Log::Line("存档", index, "的记录已按存档文件恢复");
                 break;

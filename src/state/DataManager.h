@@ -18,6 +18,8 @@
 // the music (AudioManager) and the record's own fields are handled here.
 #pragma once
 
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,8 @@ public:
     // The key of slot `index` ("SaveGame", "SaveGame1", ...) and of its time ("SaveGameTime1").
     static std::string SlotKey(int index);
     static std::string SlotTimeKey(int index);
+    // A slot's time as its caption shows it: short date and long time ("2026/1/2 03:04:05").
+    static std::string SlotDateText(const std::tm& local);
     static constexpr int kManualSlots = 3;
     // Reads slot `index` and restores the game from the record: participants, switches, music and
     // finally the map entry. A damaged file restores nothing. An absent file restores from the
@@ -132,7 +136,15 @@ public:
     }
     void RemoveParticipant(SaveParticipant* participant);
 
+    // Calls `listener` after every switch change for as long as `owner` exists, in registration
+    // order: the map and the open page re-evaluate which of their objects are present.
+    void AddSwitchListener(Component* owner, std::function<void()> listener);
+
 private:
+    struct SwitchListener {
+        Ref<Component> owner;
+        std::function<void()> listener;
+    };
     struct Participant {
         SaveStage stage;
         SaveParticipant* participant;
@@ -154,6 +166,7 @@ private:
     static SlotRead CheckSlot(int index, std::string& error);
 
     std::vector<Participant> participants_;
+    std::vector<SwitchListener> switchListeners_;
     // Whether gameData holds a game of this run (it has been saved or loaded).
     bool gameDataFilled_ = false;
     // A chapter change waits to be cleared by the save on this map (-1: none waits; 0: any).

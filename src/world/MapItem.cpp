@@ -279,6 +279,16 @@ void MapItem::SetTouchAutoEventState(const std::vector<float>& touchAutoEvent) {
     box->size = glm::vec2(0.1f, height);
 }
 
+void MapItem::RefreshAll(GameObject* parent) {
+    if (!parent) return;
+    // A refresh may create tweens and toggle objects, never children; a copy keeps it safe.
+    std::vector<std::shared_ptr<GameObject>> children = parent->children();
+    for (const auto& child : children) {
+        if (child->IsDestroyPending()) continue;
+        if (MapItem* item = child->GetComponent<MapItem>()) item->MapItemActiveChange();
+    }
+}
+
 void MapItem::MapItemActiveChange() {
     if (!mapEventData) return;
     SpriteRenderer* renderer = sprite();

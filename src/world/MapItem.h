@@ -44,6 +44,8 @@ public:
     void SetTouchAutoEventState(const std::vector<float>& touchAutoEvent);
     // Re-evaluates presence after a switch change.
     void MapItemActiveChange();
+    // MapItemActiveChange for every map object among the children of `parent` (none for null).
+    static void RefreshAll(GameObject* parent);
     void UseItem();
     void PageEvent();
 

@@ -49,6 +49,7 @@ void SetMapData::OnSingletonAwake() {
     if (DataManager* data = Data()) {
         data->AddParticipant(SaveStage::CurrentMap, this);
         data->AddParticipant(SaveStage::MapEntry, this);
+        data->AddSwitchListener(this, [this] { MapItem::RefreshAll(gameObject()); });
     }
 }
 
@@ -97,7 +98,6 @@ void SetMapData::SetData(const OrderedMap<int, glm::vec2>& tempDic) {
         if (PagePanel* page = PagePanel::Current()) page->gameObject()->SetActive(false);
         if (MiniGamePanel* host = MiniGamePanel::Current()) host->CloseAndDiscard();
         if (PlayerController* player = PlayerController::Instance()) player->PlayerSide();
-        if (events) events->isRunEvent = false;
         return;
     }
 
@@ -139,10 +139,7 @@ void SetMapData::SetData(const OrderedMap<int, glm::vec2>& tempDic) {
     if (PagePanel* page = PagePanel::Current()) page->gameObject()->SetActive(false);
     if (MiniGamePanel* host = MiniGamePanel::Current()) host->CloseAndDiscard();
     if (player) player->PlayerSide();
-    if (events) {
-        events->isRunEvent = false;
-        events->RunAutoEvent(map.autoEvent);
-    }
+    if (events) events->RunAutoEvent(map.autoEvent);
 }
 
 float SetMapData::LimitOf(const OrderedMap<float, SwitchList>& limit, float bound) {

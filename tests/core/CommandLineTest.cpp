@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/CommandLine.h"
+#include "dev/CommandLine.h"
 
 namespace lantern::test {
 namespace {

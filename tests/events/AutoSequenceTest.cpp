@@ -132,14 +132,16 @@ TEST_F(AutoSequenceFlowTest, AnEmptyListStartsNothing) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(AutoSequenceFlowTest, NothingEnabledLogsAndClearsBothFlags) {
+TEST_F(AutoSequenceFlowTest, NothingEnabledLogsAndLeavesOtherHoldersAlone) {
     Add(Event(5, {50}));
-    events->isRunEvent = true;  // left over by whatever ran before
+    Lease dialog = events->Take(LeaseKind::RunEvent, "对话框");
     events->RunAutoEvent({5});
     Seconds(0.1f);
     EXPECT_TRUE(Logged("自动事件开关均未打开"));
-    EXPECT_FALSE(events->isRunEvent);
+    EXPECT_TRUE(events->isRunEvent) << "the dialog still holds the story";
     EXPECT_FALSE(events->isRunAutoEvent);
+    dialog.Release();
+    EXPECT_FALSE(events->isRunEvent);
     EXPECT_FALSE(data().GetSwitch(Mark(5)));
 }
 
@@ -196,20 +198,20 @@ TEST_F(AutoSequenceFlowTest, TimedWaitsStopWhileThePauseMenuIsOpen) {
 
 TEST_F(AutoSequenceFlowTest, WaitingForTheFlagGoesOnWhilePaused) {
     Add(Event(4, {}));
-    events->isRunEvent = true;  // a dialog of a puzzle, say
+    Lease dialog = events->Take(LeaseKind::RunEvent, "谜题的对话框");
     events->RunAutoEvent({4});
     Seconds(0.1f);
     ASSERT_TRUE(Logged("自动事件4执行"));
     EXPECT_FALSE(data().GetSwitch(Mark(4)));
     engine->time().SetTimeScale(0.0f);
-    events->isRunEvent = false;
+    dialog.Release();
     Frame(2);
     EXPECT_TRUE(data().GetSwitch(Mark(4)));
 }
 
 TEST_F(AutoSequenceFlowTest, ASequenceStoppedHalfwayGivesTheInterpreterBack) {
     Add(Event(4, {}));
-    events->isRunEvent = true;
+    Lease dialog = events->Take(LeaseKind::RunEvent, "对话框");
     events->RunAutoEvent({4});
     Seconds(0.1f);
     ASSERT_TRUE(events->isRunAutoEvent);

@@ -117,12 +117,12 @@ TEST_F(DialogAndPageTest, ASoundCueOnlyPlaysItsSoundEvenWhileSomethingBlocks) {
     ASSERT_NE(Prefab::Instantiate("Audio/AudioManager"), nullptr);
     AddCue(14, "远处的钟");
     int ended = 0;
-    events->isRunEvent = true;
+    Lease walk = events->Take(LeaseKind::RunEvent, "人物移动");
     events->SetDialogGroup(14, [&] { ++ended; });
     EXPECT_EQ(LinesWith("远处的钟 音效不存在").size(), 1u) << "the sound was asked for";
     EXPECT_TRUE(LinesWith("对话被终止").empty()) << "a cue is never refused";
     EXPECT_TRUE(events->isRunEvent) << "nor does it touch the flag";
-    events->isRunEvent = false;
+    walk.Release();
     events->SetDialogGroup(14, [&] { ++ended; });
     EXPECT_FALSE(events->isRunEvent);
     EXPECT_EQ(Panel(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(DialogAndPageTest, AnEventWithADialogAndAMapChangeOnlyShowsTheDialog) {
     events->RunAutoEvent({1});
     Seconds(0.2f);
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_TRUE(Logged("切换地图事件被终止，下一个地图id为2"));
+    EXPECT_TRUE(Logged("切换地图事件被终止，下一个地图id为2，占用者：对话框（对话组12）"));
     Seconds(1.0f);
     EXPECT_FALSE(data().GetSwitch(20)) << "the second group waits for the dialog";
     CloseDialog();
@@ -201,7 +201,7 @@ TEST_F(DialogAndPageTest, AnObjectsMapChangeIsRefusedWhileItsDialogShows) {
     door.switchMap = {{2, {0.0f, 0.0f}}};
     events->RunEvent(door, false);
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_TRUE(Logged("切换地图事件被终止，下一个地图id为2"));
+    EXPECT_TRUE(Logged("切换地图事件被终止，下一个地图id为2，占用者：对话框（对话组21）"));
 }
 
 TEST_F(DialogAndPageTest, AnObjectWaitingForAnItemNeverChangesTheMap) {

@@ -49,12 +49,13 @@ TEST_P(RefusalTest, IsLoggedAndChangesNothing) {
     AddCamera(1.0f);
     AddPanelDialog(12);
     Add(Map(3));
-    events->isRunEvent = true;
+    Lease held = events->Take(LeaseKind::RunEvent, "谜题9");
 
     r.emptyCall(*events);
     EXPECT_TRUE(log.Lines().empty()) << "nothing to do, nothing to refuse";
     r.call(*events);
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{r.line});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string(r.line) + "，占用者：谜题9"})
+        << "the refusal names the holder";
     Seconds(2.5f);
     EXPECT_TRUE(events->isRunEvent) << "the flag still belongs to the action that holds it";
     EXPECT_FALSE(events->isCameraMove);

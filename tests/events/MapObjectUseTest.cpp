@@ -3,6 +3,8 @@
 // (the scripted walk, the object move, the map change building the map at full black).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "events/EventFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/res/Prefab.h"
@@ -181,9 +183,9 @@ TEST_F(MapObjectUseTest, NoRerunWithoutSwitchChangesOrWhileSomethingBlocks) {
     MapEventData m = Object(35);
     m.changeSwitch = {{300, true}};
     events->RunEvent(m, false);
-    events->isRunEvent = true;  // a dialog opened meanwhile, say
+    Lease dialog = events->Take(LeaseKind::RunEvent, "对话框");  // opened meanwhile, say
     Frame();
-    events->isRunEvent = false;
+    dialog.Release();
     Seconds(0.5f);
     EXPECT_TRUE(data().GetSwitch(300));
     EXPECT_FALSE(data().GetSwitch(310)) << "skipped, not postponed";
@@ -285,6 +287,71 @@ TEST_F(MapObjectUseTest, AMapObjectMovesToItsWorldPosition) {
     ASSERT_EQ(PlacedObject(40), moved) << "the copy that stays was moved";
     EXPECT_EQ(moved->position(), glm::vec3(4.0f, 2.0f, 0.0f));
 }
+
+// A blocking move whose moved object goes away half-way: the tween dies with it, and the story
+// must not stay blocked for good.
+class VanishTest;
+struct VanishCase {
+    const char* name;
+    // Starts the move and hands back the object to destroy half-way.
+    std::function<GameObject*(VanishTest&)> start;
+};
+void PrintTo(const VanishCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VanishTest : public MapObjectUseTest, public ::testing::WithParamInterface<VanishCase> {
+public:
+    EventManager& Events() { return *events; }
+    GameObject* Box() {
+        MapEventData box = Object(40);
+        Add(box);
+        Add(Map(1, {}, {40}));
+        builder->SetData({{1, {0.0f, 0.0f}}});
+        return PlacedObject(40);
+    }
+    GameObject* Walker() { return player->gameObject(); }
+    GameObject* MainCamera() {
+        if (GameObject* camera = player->mainCamera.get()) return camera;
+        return Camera::main()->gameObject();
+    }
+};
+
+TEST_P(VanishTest, TheStoryIsFreedAndTheNextDialogShows) {
+    GameObject* doomed = GetParam().start(*this);
+    ASSERT_NE(doomed, nullptr);
+    Seconds(0.5f);
+    ASSERT_TRUE(events->isRunEvent) << "the move runs";
+    GameObject::Destroy(doomed);
+    Frame(2);
+    EXPECT_FALSE(events->isRunEvent);
+    EXPECT_FALSE(events->isCameraMove);
+    AddPanelDialog(12);
+    events->SetDialogGroup(12);
+    EXPECT_TRUE(LinesWith("对话被终止").empty());
+    EXPECT_EQ(events->HolderOf(LeaseKind::RunEvent), "对话框（对话组12）");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, VanishTest,
+    ::testing::Values(VanishCase{"ObjectMove",
+                                 [](VanishTest& t) {
+                                     GameObject* box = t.Box();
+                                     t.Events().MapEventMove({40.0f, 4.0f, 2.0f, 2.0f});
+                                     return box;
+                                 }},
+                      VanishCase{"Walk",
+                                 [](VanishTest& t) {
+                                     t.Events().Movement({{4.0f, 2.0f}});
+                                     return t.Walker();
+                                 }},
+                      VanishCase{"CameraMove",
+                                 [](VanishTest& t) {
+                                     GameObject* camera = t.MainCamera();
+                                     t.Events().CameraMove({3.0f, 1.0f, 1.0f});
+                                     return camera;
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lantern::test

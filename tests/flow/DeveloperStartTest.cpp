@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/DeveloperStart.h"
+#include "dev/DeveloperStart.h"
 #include "events/EventFixture.h"
 #include "minigames/MiniGamePanel.h"
 #include "panels/ItemPanel.h"

@@ -4,11 +4,11 @@
 
 #include "content/ContentFixture.h"
 #include "core/GameManager.h"
-#include "core/LogoScene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "scenes/LogoScene.h"
 
 namespace lantern::test {
 namespace {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/NextChapterPanel.h"
 #include "events/EventFixture.h"
 #include "panels/DialogPanel.h"
 #include "panels/UIManager.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "scenes/NextChapterPanel.h"
 #include "services/ADManager.h"
 #include "services/BuildSettings.h"
 #include "support/StoppedSave.h"
@@ -151,7 +151,6 @@ class NextChapterRewardTest : public NextChapterPanelTest,
 
 TEST_P(NextChapterRewardTest, TheRewardStartsTheChapterAndClearsThePendingEntry) {
     const Chapter& c = GetParam();
-    events->isAutoPlot = true;  // the closing scene of chapter 2 leaves it set
     EndChapterAndAskForTheVideo(c.index);
     EXPECT_EQ(prefs.GetInt("Charter"), c.index) << "nothing happens before the reward";
     ASSERT_NE(Panel(), nullptr);
@@ -164,7 +163,6 @@ TEST_P(NextChapterRewardTest, TheRewardStartsTheChapterAndClearsThePendingEntry)
     EXPECT_EQ(Panel(), nullptr) << "the panel is gone";
     EXPECT_TRUE(Sent("showAds_charter"));
     EXPECT_FLOAT_EQ(mask->color.a, 1.0f);
-    EXPECT_EQ(events->isAutoPlot, c.index != 3) << "only chapter 3 clears it";
     ASSERT_TRUE(RunUntil([this] { return !events->isRunEvent; }, 3.0f));
     EXPECT_EQ(builder->currentMapIndex, c.map);
     if (c.map != 50) {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/ScriptRunner.h"
+#include "dev/ScriptRunner.h"
 #include "events/EventFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -185,7 +185,7 @@ TEST_F(ScriptCommandTest, ASwitchCheckDoesNotRecordTheSwitch) {
 }
 
 TEST_F(ScriptCommandTest, WaitIdleWaitsForTheStoryToSettle) {
-    events->isRunAutoEvent = true;
+    Lease sequence = events->Take(LeaseKind::RunAutoEvent, "自动事件序列");
     std::string error;
     auto commands = ScriptRunner::Parse("wait-idle 5\nlog settled\n", error);
     ASSERT_TRUE(commands) << error;
@@ -193,18 +193,18 @@ TEST_F(ScriptCommandTest, WaitIdleWaitsForTheStoryToSettle) {
     runner->Play(*commands, "test.txt");
     Seconds(1.0f);
     EXPECT_FALSE(Logged("settled"));
-    events->isRunAutoEvent = false;
-    events->isRunEvent = true;
+    Lease action = events->Take(LeaseKind::RunEvent, "人物移动");
+    sequence.Release();
     Seconds(1.0f);
     EXPECT_FALSE(Logged("settled")) << "a blocking action still runs";
-    events->isRunEvent = false;
+    action.Release();
     ASSERT_TRUE(RunUntil([runner] { return runner->finished(); }, 1.0f));
     EXPECT_FALSE(runner->failed()) << runner->failure();
     EXPECT_TRUE(Logged("settled"));
 }
 
 TEST_F(ScriptCommandTest, WaitIdleFailsWhenTheStoryNeverSettles) {
-    events->isRunEvent = true;
+    Lease stuck = events->Take(LeaseKind::RunEvent, "对话框");
     ScriptRunner* runner = Run("wait-idle 0.5\nlog settled\n");
     EXPECT_EQ(runner->failure(), "script test.txt:1: still busy after 0.5 s");
     EXPECT_FALSE(Logged("settled"));

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "core/ScriptRunner.h"
+#include "dev/ScriptRunner.h"
 
 namespace lantern::test {
 namespace {

@@ -7,14 +7,14 @@
 
 #include "audio/AudioManager.h"
 #include "content/ContentFixture.h"
-#include "core/AsyncLoadScene.h"
 #include "core/GameManager.h"
-#include "core/ScriptRunner.h"
-#include "core/StartScene.h"
+#include "dev/ScriptRunner.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "scenes/AsyncLoadScene.h"
+#include "scenes/StartScene.h"
 
 namespace lantern::test {
 namespace {

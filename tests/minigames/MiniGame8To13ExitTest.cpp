@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
 
 struct Blocked {
     int puzzle;
-    bool EventManager::*flag;
+    LeaseKind kind;
     friend void PrintTo(const Blocked& b, std::ostream* os) { *os << "puzzle " << b.puzzle; }
 };
 
@@ -58,22 +58,22 @@ class MiniGameBlockedExit : public MiniGameExitTest,
 TEST_P(MiniGameBlockedExit, TheExitDoesNothingWhileItsFlagIsSet) {
     const Blocked& b = GetParam();
     ASSERT_NE(Open(b.puzzle), nullptr);
-    events().*b.flag = true;
+    Lease held = events().Take(b.kind, "测试");
     TapPiece("ExitBtn");
     Frame();
     EXPECT_NE(Puzzle(), nullptr);
     EXPECT_TRUE(HostShown());
-    events().*b.flag = false;
+    held.Release();
     TapPiece("ExitBtn");
     Frame();
     EXPECT_EQ(Puzzle(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MiniGameBlockedExit,
-                         ::testing::Values(Blocked{8, &EventManager::isAutoPlot},
-                                           Blocked{9, &EventManager::isRunEvent},
-                                           Blocked{10, &EventManager::isRunEvent},
-                                           Blocked{11, &EventManager::isRunEvent}));
+                         ::testing::Values(Blocked{8, LeaseKind::AutoPlot},
+                                           Blocked{9, LeaseKind::RunEvent},
+                                           Blocked{10, LeaseKind::RunEvent},
+                                           Blocked{11, LeaseKind::RunEvent}));
 
 class MiniGameInterrupted;
 
@@ -81,7 +81,7 @@ struct Interrupted {
     const char* name;
     int puzzle;
     std::function<void(MiniGameInterrupted&)> start;  // begins a scripted stretch
-    bool EventManager::*flag;
+    LeaseFlag EventManager::*flag;
     friend void PrintTo(const Interrupted& i, std::ostream* os) { *os << i.name; }
 };
 

@@ -7,13 +7,14 @@
 #include <fstream>
 
 #include "HudFixture.h"
-#include "core/SettingPanel.h"
 #include "minigames/MiniGamePanel.h"
+#include "panels/GameDataPanel.h"
 #include "panels/ItemPanel.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "state/GameDataPanel.h"
+#include "scenes/SettingPanel.h"
+#include "support/LeaseHolder.h"
 #include "support/StoppedSave.h"
 
 namespace lantern::test {
@@ -132,14 +133,13 @@ TEST_F(GameDataPanelTest, ClearedSlotKeepsItsFileAndLoadingItStartsANewGame) {
 
     hud->itemPanel->GetItem(12);
     hud->itemPanel->currentItemIndex = 12;
-    events->isRunEvent = true;
     events->isFirst = false;
     hud->miniGamePanel->gameObject()->SetActive(true);
     Ref<GameObject> oldPuzzle(GameObject::Create("Old puzzle", hud->miniGamePanel->gameObject()));
+    oldPuzzle->AddComponent<LeaseHolder>()->lease = events->Take(LeaseKind::RunEvent, "谜题9");
     Slot(2)->Press();
     Action(1)->Press();
     EXPECT_EQ(store().GetInt("SaveGame"), 0) << "nothing to resume";
-    EXPECT_FALSE(events->isRunEvent);
     EXPECT_TRUE(events->isFirst);
     EXPECT_FALSE(gm->dataManager->GetSwitch(300)) << "the switches start afresh";
     EXPECT_TRUE(gm->dataManager->GetSwitch(1));
@@ -147,6 +147,7 @@ TEST_F(GameDataPanelTest, ClearedSlotKeepsItsFileAndLoadingItStartsANewGame) {
     EXPECT_EQ(hud->itemPanel->currentItemIndex, 0) << "and nothing stays in the hand";
     Frame();
     EXPECT_FALSE(oldPuzzle) << "the open puzzle is discarded";
+    EXPECT_FALSE(events->isRunEvent) << "and its block with it";
     // The opening scene is asked for; this test's assets hold no puzzles.
     EXPECT_TRUE(log.Contains("小游戏不存在6"));
     EXPECT_FALSE(ListShown());
@@ -207,7 +208,7 @@ TEST(GameDataPanelDateTest, DateTextIsShortDateAndLongTime) {
         local.tm_hour = c.hour;
         local.tm_min = c.minute;
         local.tm_sec = c.second;
-        EXPECT_EQ(GameDataPanel::DateText(local), c.text);
+        EXPECT_EQ(DataManager::SlotDateText(local), c.text);
     }
 }
 

@@ -102,12 +102,15 @@ TEST_F(HudTest, MenuOpensWhenNothingRunsAndStopsTime) {
 }
 
 TEST_F(HudTest, MenuIsRefusedWithTheNoticeWhileAnythingIsGoingOn) {
+    Lease held;
     struct Case {
         const char* what;
         std::function<void(UIManager*)> start;
     } cases[] = {
-        {"an automatic sequence", [this](UIManager*) { events->isRunAutoEvent = true; }},
-        {"a blocking action", [this](UIManager*) { events->isRunEvent = true; }},
+        {"an automatic sequence",
+         [&](UIManager*) { held = events->Take(LeaseKind::RunAutoEvent, "自动事件序列"); }},
+        {"a blocking action",
+         [&](UIManager*) { held = events->Take(LeaseKind::RunEvent, "人物移动"); }},
         {"a puzzle", [](UIManager* hud) { hud->miniGamePanel->gameObject()->SetActive(true); }},
         {"the enemy",
          [](UIManager*) {
@@ -131,7 +134,7 @@ TEST_F(HudTest, MenuIsRefusedWithTheNoticeWhileAnythingIsGoingOn) {
         EXPECT_EQ(engine->time().timeScale(), 1.0f);
         EXPECT_GT(NoticeAlpha(hud, 0), 0.0f) << "the refusal is shown";
         engine->scenes().LoadSceneNow("Test");
-        events->isRunAutoEvent = events->isRunEvent = false;
+        held.Release();
         Frame();
     }
 }
@@ -140,7 +143,7 @@ TEST_F(HudTest, BackKeyDuringAFadeDoesNothingAndTheNoticeIsNotRestarted) {
     UIManager* hud = MakeHud();
     Frame();
     ShowMask(hud);
-    events->isRunEvent = true;  // a map change blocks too
+    Lease change = events->Take(LeaseKind::RunEvent, "切换地图");  // a map change blocks too
     PressKey(Key::Escape);
     Seconds(0.5f);
     EXPECT_FALSE(hud->IsSettingShown());
@@ -335,7 +338,6 @@ TEST_F(HudTest, DeveloperMapButtonGoesToTheTypedMap) {
     res.mapList[1].index = 4;
     res.mapList[1].requireSwitch.Set(1, true);  // the button turns switch 1 on first
     gm->dataManager->_switchList.Clear();
-    events->isRunEvent = events->isRunAutoEvent = false;
     UIManager::debugControls = true;
     UIManager* hud = MakeHud();
     Frame();

@@ -98,7 +98,6 @@ TEST_F(MiniGamePanelTest, ExitRerunsTheCurrentMapsAutomaticEvents) {
     after.changeSwitch.Set(700, true);
     res.autoEventList = {after};
     SetMapData::Instance()->listIndex = 1;
-    events->isRunAutoEvent = events->isRunEvent = false;
 
     host->ShowMiniGame(90);
     hud->mainPanel->SetActive(false);  // some scenes hide it
@@ -116,7 +115,6 @@ TEST_F(MiniGamePanelTest, ExitWithoutAMapRecordRunsNothing) {
     GameObject::Create("Map")->AddComponent<SetMapData>();
     Frame();
     SetMapData::Instance()->listIndex = 3;  // no such record
-    events->isRunAutoEvent = events->isRunEvent = false;
     host->ShowMiniGame(90);
     host->Exit();
     Seconds(0.5f);

@@ -6,14 +6,14 @@
 
 #include "HudFixture.h"
 #include "audio/AudioManager.h"
-#include "core/PlayerSettings.h"
-#include "core/SettingPanel.h"
+#include "panels/GameDataPanel.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
-#include "state/GameDataPanel.h"
+#include "scenes/PlayerSettings.h"
+#include "scenes/SettingPanel.h"
 
 namespace lantern::test {
 namespace {

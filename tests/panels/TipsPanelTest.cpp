@@ -88,11 +88,10 @@ TEST_F(TipsPanelTest, TheButtonPicksTheCurrentHint) {
 }
 
 TEST_F(TipsPanelTest, NothingOpensWhileTheStoryIsBusy) {
-    for (bool* flag : {&events->isRunAutoEvent, &events->isRunEvent}) {
-        *flag = true;
+    for (LeaseKind kind : {LeaseKind::RunAutoEvent, LeaseKind::RunEvent}) {
+        Lease held = events->Take(kind, "测试");
         Ask();
         EXPECT_EQ(View(), "closed");
-        *flag = false;
     }
     Ask();
     EXPECT_EQ(View(), "offer");

@@ -221,9 +221,12 @@ TEST_F(MapBuildTest, EnteringAMapEndsTheChangeAndRunsItsAutomaticEvents) {
     e.index = 70;
     res().autoEventList.push_back(e);
     player->PlayerBack();
-    events->isRunEvent = true;
-    Enter(1, {0.0f, -1.0f});
-    EXPECT_FALSE(events->isRunEvent);
+    events->isFirst = true;  // no fade: the change reaches the builder at once
+    events->SwitchMap({{1, {0.0f, -1.0f}}});
+    EXPECT_EQ(events->HolderOf(LeaseKind::RunEvent), "切换地图（地图1）");
+    Frame(2);
+    ASSERT_EQ(map->currentMapIndex, 1);
+    EXPECT_FALSE(events->isRunEvent) << "the change ends once the map is built";
     EXPECT_FALSE(player->playerBack->activeSelf()) << "shown from the side";
     Seconds(0.1f);
     EXPECT_TRUE(log.Contains("自动事件70执行"));
@@ -234,8 +237,10 @@ TEST_F(MapBuildTest, AMapWithoutRecordKeepsTheCurrentMapAndEndsTheChange) {
     AddMap(1).normalEvent = {10};
     AddMapEvent(10);
     Enter(1, {2.0f, -1.0f});
-    events->isRunEvent = true;
-    Enter(77, {-5.0f, -1.0f});
+    events->isFirst = true;  // no fade: the change reaches the builder at once
+    events->SwitchMap({{77, {-5.0f, -1.0f}}});
+    EXPECT_TRUE(events->isRunEvent);
+    Frame(2);
     EXPECT_EQ(map->currentMapIndex, 1);
     EXPECT_FALSE(events->isRunEvent) << "the story goes on";
     EXPECT_FLOAT_EQ(PlayerX(), 2.0f);

@@ -297,10 +297,10 @@ TEST_F(MapItemTest, NoButtonWhileAnEventRunsOrTheObjectIsFading) {
     r.btnIconIndex = 1;
     MapItem* item = Create(r);
     PlacePlayer(3.0f);
-    events->isRunAutoEvent = true;
+    Lease sequence = events->Take(LeaseKind::RunAutoEvent, "自动事件序列");
     Seconds(0.1f);
     EXPECT_FALSE(UseButtonShown());
-    events->isRunAutoEvent = false;
+    sequence.Release();
     item->sprite()->color.a = 0.5f;
     Seconds(0.1f);
     EXPECT_FALSE(UseButtonShown());

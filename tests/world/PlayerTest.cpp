@@ -33,7 +33,12 @@ protected:
 
 public:
     EventManager* Events() { return events; }
+    // A block the cases below hold and give back.
+    void Block(LeaseKind kind, bool on) { block_ = on ? events->Take(kind, "测试") : Lease(); }
     PlayerController* Player() { return player; }
+
+private:
+    Lease block_;
 };
 
 TEST_F(PlayerTest, WalkButtonsMoveAtMoveSpeedTimesTheMapScaleAndTurnThePicture) {
@@ -124,8 +129,8 @@ TEST_P(PlayerBlockTest, ABlockedPlayerHidesTheWalkButtonsReleasesThemAndDoesNotC
 INSTANTIATE_TEST_SUITE_P(
     Blocks, PlayerBlockTest,
     ::testing::Values(
-        BlockCase{"event", [](PlayerTest& t, bool on) { t.Events()->isRunEvent = on; }},
-        BlockCase{"sequence", [](PlayerTest& t, bool on) { t.Events()->isRunAutoEvent = on; }},
+        BlockCase{"event", [](PlayerTest& t, bool on) { t.Block(LeaseKind::RunEvent, on); }},
+        BlockCase{"sequence", [](PlayerTest& t, bool on) { t.Block(LeaseKind::RunAutoEvent, on); }},
         BlockCase{"pause",
                   [](PlayerTest&, bool on) { UIManager::Instance()->settingPanel->SetActive(on); }},
         BlockCase{"puzzle", [](PlayerTest&,
@@ -312,10 +317,10 @@ TEST_F(PlayerTest, QuickenDoublesTheSpeedOnceAndEndsOnGameTime) {
     Seconds(1.0f);
     EXPECT_TRUE(player->isQuicken) << "game time stands still in the pause menu";
     engine->time().SetTimeScale(1.0f);
-    events->isRunEvent = true;
+    Block(LeaseKind::RunEvent, true);
     Seconds(1.0f);
     EXPECT_TRUE(player->isQuicken) << "not ended while blocked";
-    events->isRunEvent = false;
+    Block(LeaseKind::RunEvent, false);
     Frame(2);
     EXPECT_FALSE(player->isQuicken);
     EXPECT_FLOAT_EQ(player->moveSpeed, speed);
@@ -341,7 +346,7 @@ TEST_F(PlayerTest, TheCameraFollowsInsideItsBoundsAndScenerySeesWhenItDoes) {
     Frame();
     EXPECT_FLOAT_EQ(cam->position().x, map->cameraLeftMoveLimit);
 
-    events->isCameraMove = true;
+    Block(LeaseKind::CameraMove, true);
     PlacePlayer(0.0f);
     Frame();
     EXPECT_FLOAT_EQ(cam->position().x, map->cameraLeftMoveLimit) << "a scripted move owns it";

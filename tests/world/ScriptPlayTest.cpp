@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/ScriptRunner.h"
+#include "dev/ScriptRunner.h"
 #include "panels/DialogPanel.h"
 #include "panels/ItemPanel.h"
 #include "world/WorldFixture.h"

@@ -86,8 +86,6 @@ protected:
         // their maps themselves.
         if (MiniGamePanel* host = MiniGamePanel::Current()) host->CloseAndDiscard();
         Frame();
-        events->isRunEvent = false;
-        events->isRunAutoEvent = false;
         if (GuidePanel* guide = GuidePanel::Instance()) guide->guideIndex = 6;
     }
 

@@ -222,8 +222,8 @@ void EndOfFrame::await_suspend(std::coroutine_handle<> h) const {
 void NextFixedStep::await_suspend(std::coroutine_handle<> h) const {
     if (auto* s = active()) s->Suspend(h, Scheduler::WaitKind::FixedStep, 0.0);
 }
-void Until::await_suspend(std::coroutine_handle<> h) const {
-    if (auto* s = active()) s->Suspend(h, Scheduler::WaitKind::Until, 0.0, predicate);
+void SuspendUntil(std::coroutine_handle<> h, std::function<bool()> predicate) {
+    if (auto* s = active()) s->Suspend(h, Scheduler::WaitKind::Until, 0.0, std::move(predicate));
 }
 
 }  // namespace lantern

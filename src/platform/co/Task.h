@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace lantern {
@@ -99,12 +100,28 @@ struct NextFixedStep {  // after the next fixed step's FixedUpdate and triggers
     void await_resume() const noexcept {}
 };
 
+// Hands the predicate of an Until to the running sequence's scheduler, which keeps its own copy.
+void SuspendUntil(std::coroutine_handle<> h, std::function<bool()> predicate);
+
+// A predicate an Until can carry: g++ 12 destroys the temporaries of a co_await expression a
+// second time when the sequence is destroyed while waiting on it (a capturing lambda turned into
+// a std::function, a captured shared_ptr or string: a double free). A predicate that copies as
+// plain bytes and needs no destructor is immune, so only such predicates are accepted: capture
+// pointers and numbers (`this`, `&flag`, an index), not objects that own memory.
+template <class F>
+concept UntilPredicate = std::is_invocable_r_v<bool, const F&> && std::is_trivially_copyable_v<F> &&
+    std::is_trivially_destructible_v<F>;
+
 // Checks the predicate once per frame from the next frame on; resumes in the first frame it holds.
+//     co_await Until{[this] { return isDone; }};
+template <UntilPredicate F>
 struct Until {
-    std::function<bool()> predicate;
+    F predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(std::coroutine_handle<> h) const { SuspendUntil(h, predicate); }
     void await_resume() const noexcept {}
 };
+template <class F>
+Until(F) -> Until<F>;
 
 }  // namespace lantern

@@ -86,6 +86,30 @@ Task WaitUntil(Probe* p, const bool* flag) {
     p->done = true;
 }
 
+// What an Until may carry: captures that copy as plain bytes, nothing that owns memory.
+static_assert(UntilPredicate<decltype([p = static_cast<Probe*>(nullptr), n = 3] {
+    return p != nullptr && n > 0;
+})>);
+static_assert(!UntilPredicate<decltype([s = std::string("x")] { return s.empty(); })>);
+static_assert(!UntilPredicate<decltype([q = std::make_shared<int>(1)] { return *q > 0; })>);
+
+struct Watch {
+    int asked = 0;
+    bool ready = false;
+};
+
+// A waiter that captures its own component, a pointer and a number.
+class Waiter : public Component {
+public:
+    Task WaitFor(Probe* p, Watch* w, int after) {
+        co_await Until{[this, w, after] {
+            ++w->asked;
+            return w->ready && w->asked > after && gameObject() != nullptr;
+        }};
+        p->done = true;
+    }
+};
+
 Task Child(Probe* p, std::vector<std::string>* order) {
     order->push_back("child begins");
     co_await Wait{0.25f};
@@ -225,6 +249,30 @@ TEST_F(SchedulerTest, NextFixedStepComesAfterFixedUpdate) {
     engine->time().SetTimeScale(1.0f);
     engine->Step(0.02f);
     EXPECT_TRUE(q.done);
+}
+
+TEST_F(SchedulerTest, ASequenceDestroyedWhileWaitingOnUntilDropsItsPredicate) {
+    for (bool byStop : {false, true}) {
+        SCOPED_TRACE(byStop ? "stopped" : "owner destroyed");
+        Watch w;
+        Probe p;
+        GameObject* object = GameObject::Create("Waiter");
+        auto* waiter = object->AddComponent<Waiter>();
+        waiter->StartCoroutine(waiter->WaitFor(&p, &w, 2));
+        Steps(3);
+        ASSERT_EQ(w.asked, 3) << "asked once a frame";
+        if (byStop)
+            waiter->StopAllCoroutines();
+        else
+            GameObject::Destroy(object);
+        Steps(1);
+        const int asked = w.asked;
+        w.ready = true;
+        Steps(3);
+        EXPECT_EQ(w.asked, asked) << "never asked again";
+        EXPECT_FALSE(p.done);
+        if (byStop) GameObject::Destroy(object);
+    }
 }
 
 TEST_F(SchedulerTest, UntilChecksFromTheNextFrame) {

@@ -1,7 +1,7 @@
 // The logo sequence: the title picture, then the studio picture, then the start menu.
-#include "core/LogoScene.h"
+#include "scenes/LogoScene.h"
 
-#include "core/DeveloperStart.h"
+#include "dev/DeveloperStart.h"
 
 #include "platform/app/Engine.h"
 #include "platform/render/SpriteRenderer.h"

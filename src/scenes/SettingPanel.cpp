@@ -1,17 +1,17 @@
 // The pause menu's buttons, the save notice, and the screen mode and volume it keeps.
-#include "core/SettingPanel.h"
+#include "scenes/SettingPanel.h"
 
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
-#include "core/PlayerSettings.h"
 #include "events/EventManager.h"
+#include "panels/GameDataPanel.h"
 #include "panels/UIManager.h"
 #include "platform/app/Engine.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
-#include "state/GameDataPanel.h"
+#include "scenes/PlayerSettings.h"
 
 namespace lantern {
 

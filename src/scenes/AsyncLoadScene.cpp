@@ -1,12 +1,12 @@
 // The background load of the game scene behind the start menu.
-#include "core/AsyncLoadScene.h"
+#include "scenes/AsyncLoadScene.h"
 
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
-#include "core/StartScene.h"
 #include "platform/app/Engine.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "scenes/StartScene.h"
 
 namespace lantern {
 

@@ -1,5 +1,5 @@
 // Applying the developer start options once the game scene has started its game.
-#include "core/DeveloperStart.h"
+#include "dev/DeveloperStart.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Keeping and applying the volume and the screen mode.
-#include "core/PlayerSettings.h"
+#include "scenes/PlayerSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -40,8 +40,6 @@ public:
     void ShowSlots();
     // The caption of slot `index` as the key-value store describes it.
     static std::string Caption(int index);
-    // A local date and time as slot captions show it: "2024/5/3 14:05:09".
-    static std::string DateText(const std::tm& local);
 
     static void Bind(FieldBinder<GameDataPanel>& b);
 

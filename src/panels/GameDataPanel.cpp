@@ -1,5 +1,5 @@
 // The save-slot panel: captions, the slot actions, and a new game from an empty slot.
-#include "state/GameDataPanel.h"
+#include "panels/GameDataPanel.h"
 
 #include <chrono>
 #include <cstdio>
@@ -36,7 +36,7 @@ std::string NowText() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    return GameDataPanel::DateText(local);
+    return DataManager::SlotDateText(local);
 }
 
 Button* ButtonAt(const Ref<GameObject>& group, int child) {
@@ -49,13 +49,6 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }
 
 }  // namespace
-
-std::string GameDataPanel::DateText(const std::tm& local) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d/%d/%d %02d:%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
 
 std::string GameDataPanel::Caption(int index) {
     KeyValueStore& store = KeyValueStore::Get();
@@ -126,7 +119,6 @@ void GameDataPanel::SaveGameData(int index) {
 void GameDataPanel::LoadGameData(int index) {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->dataManager) return;
-    if (EventManager* events = EventManager::Current()) events->isRunEvent = false;
     if (KeyValueStore::Get().GetInt(UsedKey(index), 0) == 1) {
         // A slot whose file is gone or damaged changes nothing: the game in play goes on.
         if (!gm->dataManager->LoadGame(index)) {

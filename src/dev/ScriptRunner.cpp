@@ -1,5 +1,5 @@
 // Reading and playing input scripts.
-#include "core/ScriptRunner.h"
+#include "dev/ScriptRunner.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <sstream>
 
-#include "core/DeveloperStart.h"
 #include "core/GameManager.h"
+#include "dev/DeveloperStart.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"
 #include "minigames/SceneKit.h"

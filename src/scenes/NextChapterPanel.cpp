@@ -1,5 +1,5 @@
 // The end-of-chapter panel's two choices and the start of each chapter.
-#include "core/NextChapterPanel.h"
+#include "scenes/NextChapterPanel.h"
 
 #include <glm/glm.hpp>
 
@@ -116,8 +116,6 @@ void NextChapterPanel::LoadNextChapter(int index) {
         return;
     }
     GoToMap(map, position);
-    if (index == 3)
-        if (EventManager* events = EventManager::Current()) events->isAutoPlot = false;
 }
 
 void NextChapterPanel::ReturnStartScene() {

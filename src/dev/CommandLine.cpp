@@ -1,5 +1,5 @@
 // Command-line parsing with clear errors for unknown options and malformed values.
-#include "core/CommandLine.h"
+#include "dev/CommandLine.h"
 
 #include <charconv>
 #include <sstream>

@@ -1,12 +1,10 @@
 // The start menu's buttons, its settings group and its moving background.
-#include "core/StartScene.h"
+#include "scenes/StartScene.h"
 
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "core/AsyncLoadScene.h"
-#include "core/DeveloperStart.h"
-#include "core/PlayerSettings.h"
+#include "dev/DeveloperStart.h"
 #include "platform/app/Device.h"
 #include "platform/app/Engine.h"
 #include "platform/render/Light2D.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/AsyncLoadScene.h"
+#include "scenes/PlayerSettings.h"
 #include "services/BuildSettings.h"
 #include "services/UmengManager.h"
 #include "state/DataManager.h"
