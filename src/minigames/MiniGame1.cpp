@@ -1,5 +1,6 @@
 // Puzzle 1, the drawer button lock.
 #include "minigames/MiniGame1.h"
+#include "minigames/MiniGame1Facts.h"
 
 #include <algorithm>
 
@@ -9,15 +10,9 @@
 
 namespace lantern {
 
+using namespace facts::minigame1;
+
 namespace {
-constexpr int kSeenSwitch = 133;     // the first-visit dialog has been shown
-constexpr int kCodeSwitch = 89;      // the player knows the code
-constexpr int kOpenSwitch = 124;     // the drawer is open
-constexpr int kInDrawerSwitch = 51;  // the screwdriver still lies in the drawer
-constexpr int kTakenSwitch = 2009;
-constexpr int kFirstVisitGroup = 115;
-constexpr int kWrongGroup = 111;
-constexpr int kScrewdriverItem = 7;
 constexpr int kLitNeeded = 6;
 }  // namespace
 
@@ -38,13 +33,13 @@ void MiniGame1::Bind(FieldBinder<MiniGame1>& b) {
 }
 
 void MiniGame1::Start() {
-    if (!Switch(kSeenSwitch)) {
-        SetSwitch(kSeenSwitch, true);
-        Dialog(kFirstVisitGroup);
+    if (!Switch(switches::seen)) {
+        SetSwitch(switches::seen, true);
+        Dialog(groups::firstVisit);
     }
-    const bool open = Switch(kOpenSwitch);
+    const bool open = Switch(switches::open);
     if (open) {
-        if (Switch(kInDrawerSwitch)) {
+        if (Switch(switches::inDrawer)) {
             if (GameObject* drawer = cassette.get()) {
                 glm::vec3 p = drawer->localPosition();
                 drawer->SetLocalPosition({kOpenX, p.y, p.z});
@@ -58,7 +53,7 @@ void MiniGame1::Start() {
     }
     OnClick(screwdriver.get(), [this] { TakeScrewdriver(); });
     OnClick(skipBtn.get(), [this] { Skip(); });
-    Show(skipBtn.get(), Switch(kCodeSwitch) && !open);
+    Show(skipBtn.get(), Switch(switches::code) && !open);
     OnClick(exitBtn.get(), [this] { SelfClose(*this); });
 }
 
@@ -70,7 +65,7 @@ bool MiniGame1::IsLit(int button) const {
 }
 
 void MiniGame1::PressButton(int button) {
-    if (Switch(kOpenSwitch)) return;
+    if (Switch(switches::open)) return;
     PlaySE("效果音15");
     GameObject* b = box ? box->GetChild(button) : nullptr;
     if (GameObject* marker = b ? b->GetChild(0) : nullptr) marker->SetActive(!marker->activeSelf());
@@ -85,13 +80,13 @@ void MiniGame1::Check() {
     if (lit < kLitNeeded) return;
     const bool right =
         std::all_of(correct.begin(), correct.end(), [this](int i) { return IsLit(i); });
-    if (right && Switch(kCodeSwitch)) {
+    if (right && Switch(switches::code)) {
         Show(skipBtn.get(), false);
         OpenDrawer();
         return;
     }
     UnlightAll();
-    Dialog(kWrongGroup);
+    Dialog(groups::wrong);
 }
 
 void MiniGame1::UnlightAll() {
@@ -103,15 +98,15 @@ void MiniGame1::UnlightAll() {
 
 void MiniGame1::OpenDrawer() {
     PlaySE("抽屉");
-    SetSwitch(kOpenSwitch, true);
+    SetSwitch(switches::open, true);
     if (GameObject* drawer = cassette.get()) Tweens::LocalMoveX(drawer, kOpenX, 2.0f);
 }
 
 void MiniGame1::TakeScrewdriver() {
-    if (!Switch(kOpenSwitch)) return;
-    GetItem(kScrewdriverItem);
-    SetSwitch(kInDrawerSwitch, false);
-    SetSwitch(kTakenSwitch, true);
+    if (!Switch(switches::open)) return;
+    GetItem(items::screwdriver);
+    SetSwitch(switches::inDrawer, false);
+    SetSwitch(switches::taken, true);
     Show(screwdriver.get(), false);
 }
 

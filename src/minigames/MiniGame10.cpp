@@ -1,5 +1,6 @@
 // Puzzle 10, the sliding grass tiles (see MiniGame10.h).
 #include "minigames/MiniGame10.h"
+#include "minigames/MiniGame10Facts.h"
 
 #include <cmath>
 #include <string>
@@ -11,14 +12,9 @@
 
 namespace lantern {
 
+using namespace facts::minigame10;
+
 namespace {
-constexpr int kComb = 41;
-constexpr int kPrize = 19;
-constexpr int kBaffleRemoved = 714;
-constexpr int kPatternKnown = 1195;
-constexpr int kPending = 207;
-constexpr int kNoCombDialog = 302;
-constexpr int kSolvedDialog = 182;
 constexpr int kSpareOne = 12;  // spare tile of kind "1"; kind "2" is the next child
 constexpr float kBaffleGoneY = -10.0f;
 
@@ -56,10 +52,11 @@ void MiniGame10::Start() {
         if (!Busy()) puzzle::SelfClose(*this);
     });
     puzzle::OnClick(baffle.get(), [this] { UseItemOnBaffle(); });
-    if (baffle && puzzle::Switch(kBaffleRemoved)) baffle->SetActive(false);
+    if (baffle && puzzle::Switch(switches::baffleRemoved)) baffle->SetActive(false);
 
     if (skipBtn)
-        skipBtn->SetActive(puzzle::Switch(kBaffleRemoved) && puzzle::Switch(kPatternKnown));
+        skipBtn->SetActive(puzzle::Switch(switches::baffleRemoved) &&
+                           puzzle::Switch(switches::patternKnown));
     puzzle::OnClick(skipBtn.get(), [this] {
         if (isMove || isComplete_) return;
         puzzle::ShowRewardAd(puzzle::WhileAlive(this, [this] { Skip(); }));
@@ -71,11 +68,11 @@ void MiniGame10::OnDestroy() {
 }
 
 void MiniGame10::UseItemOnBaffle() {
-    if (puzzle::SelectedItem() != kComb) {
-        puzzle::Dialog(kNoCombDialog);
+    if (puzzle::SelectedItem() != items::comb) {
+        puzzle::Dialog(groups::noComb);
         return;
     }
-    puzzle::LostItem(kComb, true);
+    puzzle::LostItem(items::comb, true);
     runEvent_ = puzzle::Hold(LeaseKind::RunEvent, "谜题10");
     auto seq = Tweens::Sequence();
     seq->SetTarget(this);
@@ -84,8 +81,8 @@ void MiniGame10::UseItemOnBaffle() {
     if (baffle) seq->Append(Tweens::LocalMoveY(baffle.get(), kBaffleGoneY, 3.0f));
     seq->AppendCallback([this] {
         runEvent_.Release();
-        puzzle::SetSwitch(kBaffleRemoved, true);
-        if (skipBtn && puzzle::Switch(kPatternKnown)) skipBtn->SetActive(true);
+        puzzle::SetSwitch(switches::baffleRemoved, true);
+        if (skipBtn && puzzle::Switch(switches::patternKnown)) skipBtn->SetActive(true);
     });
 }
 
@@ -101,7 +98,7 @@ int MiniGame10::TileUnder(GameObject* hit) const {
 
 void MiniGame10::OnBeginDrag(const PointerEventData& e) {
     num = -1;
-    if (!puzzle::Switch(kBaffleRemoved) || isMove || isComplete_) return;
+    if (!puzzle::Switch(switches::baffleRemoved) || isMove || isComplete_) return;
     const int k = TileUnder(e.hit.get());
     if (k < 0) return;
     num = k;
@@ -185,7 +182,7 @@ void MiniGame10::Reindex() {
 }
 
 void MiniGame10::Check() {
-    if (isComplete_ || !puzzle::Switch(kPatternKnown)) return;
+    if (isComplete_ || !puzzle::Switch(switches::patternKnown)) return;
     for (int i = 0; i < kCells; ++i)
         if (puzzle::SpriteName(grassland->GetChild(i)) != std::to_string(answer[i])) return;
     Solved();
@@ -194,9 +191,9 @@ void MiniGame10::Check() {
 void MiniGame10::Solved() {
     isComplete_ = true;
     if (skipBtn) skipBtn->SetActive(false);
-    puzzle::Dialog(kSolvedDialog, puzzle::WhileAlive(this, [this] {
-                       puzzle::GetItem(kPrize);
-                       puzzle::SetSwitch(kPending, false);
+    puzzle::Dialog(groups::solved, puzzle::WhileAlive(this, [this] {
+                       puzzle::GetItem(items::prize);
+                       puzzle::SetSwitch(switches::pending, false);
                        puzzle::SelfClose(*this);
                    }));
 }

@@ -1,5 +1,6 @@
 // Puzzle 11, the wheel with the moon and the sun (see MiniGame11.h).
 #include "minigames/MiniGame11.h"
+#include "minigames/MiniGame11Facts.h"
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
@@ -8,17 +9,9 @@
 
 namespace lantern {
 
+using namespace facts::minigame11;
+
 namespace {
-constexpr int kMoonItem = 20;
-constexpr int kSunItem = 18;
-constexpr int kMoonPlaced = 328;
-constexpr int kSunPlaced = 329;
-constexpr int kPosterRead = 332;
-constexpr int kSpinDone = 2018;
-constexpr int kEmptySocketsDialog = 185;
-constexpr int kSpinDialog = 187;
-constexpr int kPosterLockedDialog = 188;
-constexpr int kPosterDialog = 189;
 constexpr int kTopSpeedFrame = 300;
 
 GameObject* ChildOf(GameObject* object, int index) {
@@ -42,34 +35,34 @@ bool MiniGame11::Busy() const {
 }
 
 bool MiniGame11::BothPlaced() const {
-    return puzzle::Switch(kMoonPlaced) && puzzle::Switch(kSunPlaced);
+    return puzzle::Switch(switches::moonPlaced) && puzzle::Switch(switches::sunPlaced);
 }
 
 void MiniGame11::Start() {
     puzzle::OnClick(exitBtn.get(), [this] {
         if (!Busy()) puzzle::HostExit(*this);
     });
-    SetUpSocket(moon, kMoonPlaced, kMoonItem);
-    SetUpSocket(sun, kSunPlaced, kSunItem);
+    SetUpSocket(moon, switches::moonPlaced, items::moon);
+    SetUpSocket(sun, switches::sunPlaced, items::sun);
 
     puzzle::OnClick(poster.get(), [this] {
         if (Busy()) return;
         if (BothPlaced()) {
             if (posterPage) posterPage->SetActive(true);
         } else {
-            puzzle::Dialog(kPosterLockedDialog);
+            puzzle::Dialog(groups::posterLocked);
         }
     });
     puzzle::OnClick(posterPage.get(), [this] {
-        puzzle::Dialog(kPosterDialog, puzzle::WhileAlive(this, [this] {
+        puzzle::Dialog(groups::poster, puzzle::WhileAlive(this, [this] {
                            if (posterPage) posterPage->SetActive(false);
-                           puzzle::SetSwitch(kPosterRead, true);
+                           puzzle::SetSwitch(switches::posterRead, true);
                        }));
     });
 
     GameObject* firstLook = ChildOf(gossip.get(), 0);
     puzzle::OnClick(firstLook, [this] {
-        if (!BothPlaced()) puzzle::Dialog(kEmptySocketsDialog);
+        if (!BothPlaced()) puzzle::Dialog(groups::emptySockets);
     });
     if (BothPlaced()) {
         if (firstLook) firstLook->SetActive(false);
@@ -132,8 +125,8 @@ Task MiniGame11::Spin() {
         if (i == kSpinFrames) {
             runEvent_.Release();
             spinning_ = false;
-            puzzle::Dialog(kSpinDialog);
-            puzzle::SetSwitch(kSpinDone, true);
+            puzzle::Dialog(groups::spin);
+            puzzle::SetSwitch(switches::spinDone, true);
             co_return;
         }
     }

@@ -1,5 +1,6 @@
 // Puzzle 12, the three-dial padlock (see MiniGame12.h).
 #include "minigames/MiniGame12.h"
+#include "minigames/MiniGame12Facts.h"
 
 #include "minigames/PuzzleKit.h"
 #include "platform/res/ComponentRegistry.h"
@@ -7,11 +8,9 @@
 
 namespace lantern {
 
+using namespace facts::minigame12;
+
 namespace {
-constexpr int kCombinationKnown = 336;
-constexpr int kPending = 224;
-constexpr int kPrize = 14;
-constexpr int kOpenedDialog = 116;
 
 GameObject* Dial(const Ref<GameObject>& padlock, int d) {
     return padlock && d < padlock->childCount() ? padlock->GetChild(d) : nullptr;
@@ -51,13 +50,13 @@ void MiniGame12::Turn(int d, int s) {
 }
 
 void MiniGame12::Check() {
-    if (!puzzle::Switch(kCombinationKnown)) return;
+    if (!puzzle::Switch(switches::combinationKnown)) return;
     for (int d = 0; d < kDials; ++d)
         if (Shown(d) != answer[d]) return;
     isComplete_ = true;
-    puzzle::Dialog(kOpenedDialog, puzzle::WhileAlive(this, [this] {
-                       puzzle::SetSwitch(kPending, false);
-                       puzzle::GetItem(kPrize);
+    puzzle::Dialog(groups::opened, puzzle::WhileAlive(this, [this] {
+                       puzzle::SetSwitch(switches::pending, false);
+                       puzzle::GetItem(items::prize);
                        puzzle::SelfClose(*this);
                    }));
 }

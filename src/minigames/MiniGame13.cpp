@@ -1,5 +1,6 @@
 // Puzzle 13, the fifteen fish (see MiniGame13.h).
 #include "minigames/MiniGame13.h"
+#include "minigames/MiniGame13Facts.h"
 
 #include "minigames/PuzzleKit.h"
 #include "platform/res/ComponentRegistry.h"
@@ -8,12 +9,9 @@
 
 namespace lantern {
 
+using namespace facts::minigame13;
+
 namespace {
-constexpr int kClueKnown = 337;
-constexpr int kBlocking = 213;
-constexpr int kWayOpen = 236;
-constexpr int kSolvedDialog = 116;
-constexpr int kWrongDialog = 196;
 constexpr float kBlinkAlpha = 0.6f;
 constexpr float kBlinkHalf = 0.1f;
 }  // namespace
@@ -37,7 +35,9 @@ void MiniGame13::Start() {
             puzzle::ReportEvent("showAds_skip");
         }));
     });
-    if (skipBtn) skipBtn->SetActive(puzzle::Switch(kClueKnown) && puzzle::Switch(kBlocking));
+    if (skipBtn)
+        skipBtn->SetActive(puzzle::Switch(switches::clueKnown) &&
+                           puzzle::Switch(switches::blocking));
 }
 
 void MiniGame13::StopBlink() {
@@ -68,12 +68,12 @@ void MiniGame13::Check() {
     const bool compare = clickCount == kTapsPerCheck - 1;
     clickCount += 1;
     if (!compare) return;
-    if (array == answer && puzzle::Switch(kClueKnown)) {
+    if (array == answer && puzzle::Switch(switches::clueKnown)) {
         Solved();
         return;
     }
     Reset();
-    puzzle::Dialog(kWrongDialog);
+    puzzle::Dialog(groups::wrong);
 }
 
 void MiniGame13::Reset() {
@@ -84,9 +84,9 @@ void MiniGame13::Reset() {
 void MiniGame13::Solved() {
     isComplete_ = true;
     if (skipBtn) skipBtn->SetActive(false);
-    puzzle::SetSwitch(kBlocking, false);
-    puzzle::SetSwitch(kWayOpen, true);
-    puzzle::Dialog(kSolvedDialog, puzzle::WhileAlive(this, [this] { puzzle::SelfClose(*this); }));
+    puzzle::SetSwitch(switches::blocking, false);
+    puzzle::SetSwitch(switches::wayOpen, true);
+    puzzle::Dialog(groups::solved, puzzle::WhileAlive(this, [this] { puzzle::SelfClose(*this); }));
 }
 
 LANTERN_COMPONENT(MiniGame13)

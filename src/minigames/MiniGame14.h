@@ -3,6 +3,7 @@
 // chapter panel is up) it does nothing.
 #pragma once
 
+#include "minigames/MiniGame14Facts.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -18,7 +19,7 @@ public:
     Ref<Image> image;
 
     static constexpr float kFadeSeconds = 3.0f;
-    static constexpr int kNext = 15;
+    static constexpr int kNext = facts::minigame14::opens;
 
     static void Bind(FieldBinder<MiniGame14>& b);
 

@@ -1,5 +1,6 @@
 // Puzzle 15, the radio scene (see MiniGame15.h).
 #include "minigames/MiniGame15.h"
+#include "minigames/MiniGame15Facts.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "services/AchievementManager.h"
 
 namespace lantern {
+
+using namespace facts::minigame15;
 
 namespace {
 
@@ -72,7 +75,7 @@ Task MiniGame15::MiniGame() {
     StartCoroutine(IEEffectAmount());
     StartCoroutine(IEVignetteAmount());
     co_await Wait{1.0f};
-    co_await scene::Talk(234);
+    co_await scene::Talk(groups::radio);
     StartCoroutine(IEMainTexUVY());
     StartCoroutine(IEPpointer());
     StartCoroutine(IEFade());

@@ -1,5 +1,6 @@
 // Puzzle 2, the bolted box.
 #include "minigames/MiniGame2.h"
+#include "minigames/MiniGame2Facts.h"
 
 #include <cmath>
 
@@ -12,16 +13,11 @@
 
 namespace lantern {
 
+using namespace facts::minigame2;
+
 using namespace puzzle;
 
 namespace {
-constexpr int kFittedSwitch = 125;  // the handles are on the box
-constexpr int kOpenSwitch = 126;    // the box is open
-constexpr int kInBoxSwitch = 53;    // the charm still lies in the box
-constexpr int kTakenSwitch = 2006;
-constexpr int kHandleItem = 8;
-constexpr int kCharmItem = 3;
-constexpr int kWrongItemGroup = 54;
 constexpr int kBolts = 12;
 
 // The bolts each turn slides: handles 0 and 1 by the parity of their turn count, handles 2 and 3
@@ -78,12 +74,12 @@ void MiniGame2::Bind(FieldBinder<MiniGame2>& b) {
 }
 
 void MiniGame2::Start() {
-    if (Switch(kFittedSwitch)) {
+    if (Switch(switches::fitted)) {
         Show(handle.get(), true);
-        if (Switch(kOpenSwitch)) {
+        if (Switch(switches::open)) {
             Show(skipBtn.get(), false);
             WithdrawAll();
-            if (Switch(kInBoxSwitch)) {
+            if (Switch(switches::inBox)) {
                 Complete();
             } else {
                 OpenLid();
@@ -99,7 +95,7 @@ void MiniGame2::Start() {
     if (GameObject* handles = handle.get()) {
         for (int h = 0; h < handles->childCount(); ++h) {
             OnClick(handles->GetChild(h), [this, h] {
-                if (!Switch(kOpenSwitch)) TurnHandle(h);
+                if (!Switch(switches::open)) TurnHandle(h);
             });
             clickList.push_back(0);
         }
@@ -118,13 +114,13 @@ bool MiniGame2::IsWithdrawn(int i) const {
 }
 
 void MiniGame2::UseItemOnBox() {
-    if (Switch(kFittedSwitch)) return;
-    if (SelectedItem() != kHandleItem) {
-        Dialog(kWrongItemGroup);
+    if (Switch(switches::fitted)) return;
+    if (SelectedItem() != items::handles) {
+        Dialog(groups::wrongItem);
         return;
     }
-    SetSwitch(kFittedSwitch, true);
-    LostItem(kHandleItem, true);
+    SetSwitch(switches::fitted, true);
+    LostItem(items::handles, true);
     Show(handle.get(), true);
     Show(skipBtn.get(), true);
 }
@@ -186,7 +182,7 @@ void MiniGame2::Complete() {
     if (complete_) return;
     complete_ = true;
     Show(skipBtn.get(), false);
-    SetSwitch(kOpenSwitch, true);
+    SetSwitch(switches::open, true);
     if (GameObject* body = box.get())
         for (Collider2D* c : body->GetComponents<Collider2D>()) c->SetEnabled(false);
     OpenLid();
@@ -215,9 +211,9 @@ void MiniGame2::OpenLid() {
 }
 
 void MiniGame2::TakeCharm() {
-    SetSwitch(kInBoxSwitch, false);
-    SetSwitch(kTakenSwitch, true);
-    GetItem(kCharmItem);
+    SetSwitch(switches::inBox, false);
+    SetSwitch(switches::taken, true);
+    GetItem(items::charm);
     Show(spell.get(), false);
 }
 

@@ -1,5 +1,6 @@
 // Puzzle 3, the wire rotation board.
 #include "minigames/MiniGame3.h"
+#include "minigames/MiniGame3Facts.h"
 
 #include <functional>
 
@@ -9,12 +10,12 @@
 
 namespace lantern {
 
+using namespace facts::minigame3;
+
 using namespace puzzle;
 
 namespace {
-constexpr int kSolvedSwitch = 134;
-constexpr int kNextMap = 13;
-constexpr glm::vec2 kArrival{-17.0f, -0.26f};
+constexpr glm::vec2 kArrival{arrival::x, arrival::y};
 
 void Show(GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -69,7 +70,7 @@ void MiniGame3::Start() {
     for (int i = 0; i < count; ++i) OnClick(tiles->GetChild(i), [this, i] { ClickTile(i); });
     OnClick(exitBtn.get(), [this] { Exit(); });
     OnClick(skipBtn.get(), [this] { Skip(); });
-    Show(skipBtn.get(), !Switch(kSolvedSwitch));
+    Show(skipBtn.get(), !Switch(switches::solved));
 }
 
 bool MiniGame3::IsLampLit(int row) const {
@@ -85,7 +86,7 @@ void MiniGame3::QuarterTurn(int i) {
 }
 
 void MiniGame3::ClickTile(int i) {
-    if (Switch(kSolvedSwitch)) return;
+    if (Switch(switches::solved)) return;
     QuarterTurn(i);
     PlaySE("效果音15");
     Check();
@@ -104,7 +105,7 @@ void MiniGame3::Check() {
         all = all && lit[r];
     }
     if (!all) return;
-    SetSwitch(kSolvedSwitch, true);
+    SetSwitch(switches::solved, true);
     Succeed();
 }
 
@@ -122,10 +123,10 @@ Task MiniGame3::IESuccess() {
 
 void MiniGame3::Exit() {
     SelfClose(*this);
-    if (!Switch(kSolvedSwitch)) return;
+    if (!Switch(switches::solved)) return;
     if (EventManager* events = Events()) {
         events->isFirst = true;
-        events->SwitchMap({{kNextMap, kArrival}});
+        events->SwitchMap({{arrival::map, kArrival}});
     }
 }
 
@@ -138,7 +139,7 @@ void MiniGame3::Skip() {
                 tiles->GetChild(i)->SetLocalEulerZ(-90.0f * solvedRotate[i]);
             }
         for (int r = 0; r < kRows; ++r) SetLamp(r, true);
-        SetSwitch(kSolvedSwitch, true);
+        SetSwitch(switches::solved, true);
         Succeed();
         ReportEvent("showAds_skip");
     }));

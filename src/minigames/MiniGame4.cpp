@@ -1,20 +1,18 @@
 // Puzzle 4, the four-dial padlock.
 #include "minigames/MiniGame4.h"
+#include "minigames/MiniGame4Facts.h"
 
 #include "minigames/PuzzleKit.h"
 #include "platform/res/ComponentRegistry.h"
 
 namespace lantern {
 
+using namespace facts::minigame4;
+
 using namespace puzzle;
 
 namespace {
-constexpr int kToldSwitch = 127;  // the player has been told the combination
-constexpr int kOpenedGroup = 116;
 // Story switches of the locked object, cleared once it is open.
-constexpr int kLockedSwitch = 26;
-constexpr int kPendingSwitch = 1138;
-constexpr int kKeyItem = 39;
 }  // namespace
 
 void MiniGame4::Bind(FieldBinder<MiniGame4>& b) {
@@ -51,14 +49,14 @@ void MiniGame4::ClickSymbol(int d, int k) {
 }
 
 void MiniGame4::Check() {
-    if (!Switch(kToldSwitch)) return;
+    if (!Switch(switches::told)) return;
     for (int d = 0; d < static_cast<int>(answer.size()); ++d)
         if (Shown(d) != answer[d]) return;
     Ref<MiniGame4> self(this);
-    Dialog(kOpenedGroup, [self] {
-        SetSwitch(kLockedSwitch, false);
-        SetSwitch(kPendingSwitch, false);
-        GetItem(kKeyItem);
+    Dialog(groups::opened, [self] {
+        SetSwitch(switches::locked, false);
+        SetSwitch(switches::pending, false);
+        GetItem(items::key);
         // The item is earned once the dialog ends, even if the lock was left during it.
         if (MiniGame4* lock = self.get()) SelfClose(*lock);
     });

@@ -1,5 +1,6 @@
 // Puzzle 5, the keypad code lock.
 #include "minigames/MiniGame5.h"
+#include "minigames/MiniGame5Facts.h"
 
 #include <algorithm>
 
@@ -10,12 +11,11 @@
 
 namespace lantern {
 
+using namespace facts::minigame5;
+
 using namespace puzzle;
 
 namespace {
-constexpr int kCodeSwitch = 647;    // the story has given the code
-constexpr int kSolvedSwitch = 76;   // the keypad has been opened
-constexpr int kPendingSwitch = 19;  // cleared when it opens
 constexpr int kBlinkSteps = 8;
 
 GameObject* Lamp(const Ref<GameObject>& light) {
@@ -57,7 +57,7 @@ bool MiniGame5::IsGreenLit() const {
 }
 
 void MiniGame5::PressKey(int k) {
-    if (Switch(kSolvedSwitch)) return;
+    if (Switch(switches::solved)) return;
     tempList.push_back(k);
     GameObject* key = digitalBoard ? digitalBoard->GetChild(k) : nullptr;
     if (SpriteRenderer* flash = Renderer(key)) {
@@ -75,7 +75,7 @@ void MiniGame5::PressKey(int k) {
 void MiniGame5::Check() {
     if (tempList.size() != answer.size()) return;
     const bool right = std::equal(tempList.begin(), tempList.end(), answer.begin());
-    if (right && Switch(kCodeSwitch)) {
+    if (right && Switch(switches::code)) {
         Succeed();
     } else {
         tempList.clear();
@@ -105,8 +105,8 @@ void MiniGame5::Succeed() {
     redBlink_ = 0;
     ShowLamp(redLight, false);
     ShowLamp(greenLight, true);
-    SetSwitch(kPendingSwitch, false);
-    SetSwitch(kSolvedSwitch, true);
+    SetSwitch(switches::pending, false);
+    SetSwitch(switches::solved, true);
     if (greenBlink_) StopCoroutine(greenBlink_);
     greenBlink_ = StartCoroutine(IEGreenBlink());
 }

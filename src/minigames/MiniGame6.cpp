@@ -1,5 +1,6 @@
 // Puzzle 6, the opening scene (see MiniGame6.h).
 #include "minigames/MiniGame6.h"
+#include "minigames/MiniGame6Facts.h"
 
 #include "audio/AudioManager.h"
 #include "minigames/SceneKit.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/Image.h"
 
 namespace lantern {
+
+using namespace facts::minigame6;
 
 namespace {
 
@@ -123,7 +126,7 @@ Task MiniGame6::IEPlot() {
 
     BellSwing();
     co_await Wait{2.0f};
-    co_await scene::Talk(481, kPoll);
+    co_await scene::Talk(groups::rite, kPoll);
     co_await Wait{1.0f};
 
     scene::FadeImage(mask.get(), 1.0f, 1.0f);
@@ -142,16 +145,16 @@ Task MiniGame6::IEPlot() {
 
     BellSwing();
     co_await Wait{2.0f};
-    co_await scene::Talk(482, kPoll);
+    co_await scene::Talk(groups::sister, kPoll);
     StartCoroutine(IELampFlicker());
     co_await Wait{1.5f};
 
-    co_await scene::Talk(483, kPoll);
+    co_await scene::Talk(groups::call, kPoll);
     scene::SetActive(Child(people, 0), false);
     scene::SetActive(Child(people, 1), true);
     co_await Wait{1.0f};
 
-    co_await scene::Talk(484, kPoll);
+    co_await scene::Talk(groups::boy, kPoll);
     scene::SetActive(bg2.get(), true);
     co_await Wait{1.0f};
     if (GameObject* shade = Child(bg2, 0)) Tweens::LocalMoveY(shade, -1.5f, 1.5f);
@@ -162,7 +165,7 @@ Task MiniGame6::IEPlot() {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
     scene::FadeImage(mask.get(), 1.0f, 2.0f);
     co_await Wait{4.0f};
-    co_await scene::Talk(1, kPoll);
+    co_await scene::Talk(groups::dream, kPoll);
 
     scene::SetSprite(bg3.get(), "Page", "1");
     scene::SetActive(bg3.get(), true);
@@ -170,7 +173,7 @@ Task MiniGame6::IEPlot() {
     co_await Wait{2.0f};
 
     co_await Eyelids(true);
-    co_await scene::Talk(58, kPoll);
+    co_await scene::Talk(groups::waking, kPoll);
     co_await Eyelids(false);
 
     puzzle::SetSwitch(kStartedSwitch, true);

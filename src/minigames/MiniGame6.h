@@ -5,6 +5,7 @@
 #pragma once
 
 #include "events/EventManager.h"
+#include "minigames/MiniGame6Facts.h"
 #include "minigames/PuzzleKit.h"
 #include "platform/co/Task.h"
 #include "platform/scene/Component.h"
@@ -44,10 +45,10 @@ public:
     Ref<GameObject> eye1;
     Ref<GameObject> eye2;
 
-    static constexpr int kFirstMap = 1;
-    static constexpr float kArrivalX = -11.0f;
-    static constexpr float kArrivalY = 0.0f;
-    static constexpr int kStartedSwitch = 1;
+    static constexpr int kFirstMap = facts::minigame6::arrival::map;
+    static constexpr float kArrivalX = facts::minigame6::arrival::x;
+    static constexpr float kArrivalY = facts::minigame6::arrival::y;
+    static constexpr int kStartedSwitch = facts::minigame6::switches::started;
 
     static void Bind(FieldBinder<MiniGame6>& b);
 

@@ -1,5 +1,6 @@
 // Puzzle 7, the caught scene (see MiniGame7.h).
 #include "minigames/MiniGame7.h"
+#include "minigames/MiniGame7Facts.h"
 
 #include "events/EventManager.h"
 #include "minigames/PuzzleKit.h"
@@ -14,6 +15,8 @@
 #include "world/EnemyController.h"
 
 namespace lantern {
+
+using namespace facts::minigame7;
 
 namespace {
 
@@ -74,7 +77,7 @@ Task MiniGame7::IEPlot() {
     // The black stays a while before the phone rings.
     co_await Wait{3.0f};
     puzzle::PlaySE("phone_calling");
-    co_await scene::Talk(66);
+    co_await scene::Talk(groups::phone);
 
     GameObject* upper = eye1.get();
     GameObject* lower = eye2.get();
@@ -88,7 +91,7 @@ Task MiniGame7::IEPlot() {
                             ->Join(Tweens::LocalMoveY(lower, -5.0f, 1.5f))
                             ->SetTarget(gameObject()));
     }
-    co_await scene::Talk(63);
+    co_await scene::Talk(groups::call);
 
     if (upper && lower) {
         co_await Finish(Tweens::Sequence()
@@ -107,7 +110,7 @@ Task MiniGame7::IEPlot() {
 
     // The chapter's end is reported as its last dialog opens.
     puzzle::ReportEvent("finish_chapter1");
-    co_await scene::Talk(64);
+    co_await scene::Talk(groups::morning);
 
     scene::ShowMainPanel(true);
     puzzle::SetSwitch(kMorningSwitch, true);

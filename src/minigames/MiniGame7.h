@@ -4,6 +4,7 @@
 // white lantern fills the view, and the morning begins on map 20 with switch 160 on.
 #pragma once
 
+#include "minigames/MiniGame7Facts.h"
 #include "platform/co/Task.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -24,10 +25,10 @@ public:
     // The vision that fills the view, then fades.
     Ref<Image> image;
 
-    static constexpr int kMorningMap = 20;
-    static constexpr float kArrivalX = -33.47f;
-    static constexpr float kArrivalY = -1.04f;
-    static constexpr int kMorningSwitch = 160;
+    static constexpr int kMorningMap = facts::minigame7::arrival::map;
+    static constexpr float kArrivalX = facts::minigame7::arrival::x;
+    static constexpr float kArrivalY = facts::minigame7::arrival::y;
+    static constexpr int kMorningSwitch = facts::minigame7::switches::morning;
 
     static void Bind(FieldBinder<MiniGame7>& b);
 

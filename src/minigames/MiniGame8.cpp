@@ -1,5 +1,6 @@
 // Puzzle 8, the cricket and the centipede (see MiniGame8.h).
 #include "minigames/MiniGame8.h"
+#include "minigames/MiniGame8Facts.h"
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
@@ -8,17 +9,9 @@
 
 namespace lantern {
 
+using namespace facts::minigame8;
+
 namespace {
-constexpr int kVegetableItem = 10;
-constexpr int kCricketItem = 12;
-constexpr int kChopsticksItem = 21;
-constexpr int kCentipedeItem = 22;
-constexpr int kVegetablePlaced = 729;
-constexpr int kCricketTaken = 289;
-constexpr int kCentipedeTaken = 290;
-constexpr int kDarkened = 1035;
-constexpr int kNotAVegetableDialog = 178;
-constexpr int kCentipedeDialog = 181;
 
 GameObject* ChildOf(const Ref<GameObject>& object, int index) {
     return object && index < object->childCount() ? object->GetChild(index) : nullptr;
@@ -46,9 +39,9 @@ void MiniGame8::Start() {
     });
 
     puzzle::OnClick(range.get(), [this] { PlaceVegetable(); });
-    const bool placed = puzzle::Switch(kVegetablePlaced);
+    const bool placed = puzzle::Switch(switches::vegetablePlaced);
     if (placed && cricket) {
-        if (puzzle::Switch(kCricketTaken)) {
+        if (puzzle::Switch(switches::cricketTaken)) {
             cricket->SetActive(false);
         } else {
             glm::vec3 p = cricket->localPosition();
@@ -59,7 +52,7 @@ void MiniGame8::Start() {
     const float a = placed ? 1.0f : 0.0f;
     SpriteRenderer* vegetableSprite = puzzle::Renderer(vegetable.get());
     SpriteRenderer* vegetablePart = puzzle::Renderer(ChildOf(vegetable, 0));
-    if (puzzle::Switch(kDarkened)) {
+    if (puzzle::Switch(switches::darkened)) {
         const float grey = 100.0f / 255.0f;
         if (vegetableSprite) vegetableSprite->color = Color(grey, grey, grey, a);
         if (vegetablePart) vegetablePart->color = Color(0.0f, 0.0f, 0.0f, a);
@@ -72,7 +65,7 @@ void MiniGame8::Start() {
 
     if (SpriteRenderer* r = puzzle::Renderer(centipede.get())) restFlip_ = r->flipX;
     puzzle::OnClick(centipede.get(), [this] { TouchCentipede(); });
-    if (centipede && puzzle::Switch(kCentipedeTaken)) centipede->SetActive(false);
+    if (centipede && puzzle::Switch(switches::centipedeTaken)) centipede->SetActive(false);
 }
 
 void MiniGame8::OnDestroy() {
@@ -80,13 +73,13 @@ void MiniGame8::OnDestroy() {
 }
 
 void MiniGame8::PlaceVegetable() {
-    if (Blocked() || puzzle::Switch(kVegetablePlaced)) return;
-    if (puzzle::SelectedItem() != kVegetableItem) {
-        puzzle::Dialog(kNotAVegetableDialog);
+    if (Blocked() || puzzle::Switch(switches::vegetablePlaced)) return;
+    if (puzzle::SelectedItem() != items::vegetable) {
+        puzzle::Dialog(groups::notAVegetable);
         return;
     }
-    puzzle::LostItem(kVegetableItem, true);
-    puzzle::SetSwitch(kVegetablePlaced, true);
+    puzzle::LostItem(items::vegetable, true);
+    puzzle::SetSwitch(switches::vegetablePlaced, true);
     // Raised at once rather than when the first fade starts, so no click slips in between.
     autoPlot_ = puzzle::Hold(LeaseKind::AutoPlot, "谜题8");
 
@@ -113,8 +106,8 @@ void MiniGame8::PlaceVegetable() {
 
 void MiniGame8::TakeCricket() {
     if (Blocked()) return;
-    puzzle::GetItem(kCricketItem);
-    puzzle::SetSwitch(kCricketTaken, true);
+    puzzle::GetItem(items::cricket);
+    puzzle::SetSwitch(switches::cricketTaken, true);
     if (cricket) cricket->SetActive(false);
 }
 
@@ -135,8 +128,8 @@ Task MiniGame8::Sway() {
 
 void MiniGame8::TouchCentipede() {
     if (Blocked()) return;
-    if (puzzle::SelectedItem() != kChopsticksItem) {
-        puzzle::Dialog(kCentipedeDialog);
+    if (puzzle::SelectedItem() != items::chopsticks) {
+        puzzle::Dialog(groups::centipede);
         StopSway();
         swaying_ = true;
         sway_ = StartCoroutine(Sway());
@@ -157,9 +150,9 @@ void MiniGame8::TouchCentipede() {
     seq->AppendCallback([this] {
         autoPlot_.Release();
         if (centipede) centipede->SetActive(false);
-        puzzle::LostItem(kChopsticksItem, true);
-        puzzle::GetItem(kCentipedeItem);
-        puzzle::SetSwitch(kCentipedeTaken, true);
+        puzzle::LostItem(items::chopsticks, true);
+        puzzle::GetItem(items::centipede);
+        puzzle::SetSwitch(switches::centipedeTaken, true);
     });
 }
 

@@ -1,5 +1,6 @@
 // Puzzle 9, the cooking pot (see MiniGame9.h).
 #include "minigames/MiniGame9.h"
+#include "minigames/MiniGame9Facts.h"
 
 #include <algorithm>
 
@@ -10,18 +11,10 @@
 
 namespace lantern {
 
+using namespace facts::minigame9;
+
 namespace {
 constexpr int kMissingIngredient = 1;
-constexpr int kMissingIngredientItem = 14;
-constexpr int kBrewItem = 16;
-constexpr int kCentipedeItem = 22;
-constexpr int kBottleItem = 27;
-constexpr int kPotionItem = 28;
-constexpr int kIngredientPlaced = 298;
-constexpr int kBrewDone = 300;
-constexpr int kCentipedeIn = 509;
-constexpr int kBottlePoured = 510;
-constexpr int kPotionDone = 2022;
 constexpr std::size_t kBrewSize = 5;
 constexpr float kDropDistance = 1.0f;
 constexpr int kIngredientOrder = 20;
@@ -68,17 +61,17 @@ void MiniGame9::Start() {
     });
 
     GameObject* missing = ChildOf(materials, kMissingIngredient);
-    if (!puzzle::Switch(kIngredientPlaced)) {
+    if (!puzzle::Switch(switches::ingredientPlaced)) {
         puzzle::OnClick(missing, [this] { PlaceMissingIngredient(); });
     } else if (SpriteRenderer* r = puzzle::Renderer(missing)) {
         r->color = Color::White();
     }
-    if (puzzle::Switch(kBrewDone) && materials)
+    if (puzzle::Switch(switches::brewDone) && materials)
         for (int k = 1; k < materials->childCount(); ++k) materials->GetChild(k)->SetActive(false);
 
     puzzle::OnClick(pot.get(), [this] { UseItemOnPot(); });
-    if (puzzle::Switch(kCentipedeIn)) AddToPot(kCentipedeInPot);
-    if (puzzle::Switch(kBottlePoured)) AddToPot(kLiquidInPot);
+    if (puzzle::Switch(switches::centipedeIn)) AddToPot(kCentipedeInPot);
+    if (puzzle::Switch(switches::bottlePoured)) AddToPot(kLiquidInPot);
 }
 
 void MiniGame9::OnDestroy() {
@@ -86,9 +79,9 @@ void MiniGame9::OnDestroy() {
 }
 
 void MiniGame9::PlaceMissingIngredient() {
-    if (puzzle::SelectedItem() != kMissingIngredientItem) return;
-    puzzle::SetSwitch(kIngredientPlaced, true);
-    puzzle::LostItem(kMissingIngredientItem, true);
+    if (puzzle::SelectedItem() != items::missingIngredient) return;
+    puzzle::SetSwitch(switches::ingredientPlaced, true);
+    puzzle::LostItem(items::missingIngredient, true);
     GameObject* missing = ChildOf(materials, kMissingIngredient);
     puzzle::Fade(missing, 1.0f, 1.0f);
     // Only its click goes: it stays a drag target like the others.
@@ -104,12 +97,12 @@ int MiniGame9::IngredientUnder(GameObject* hit) const {
 
 void MiniGame9::OnBeginDrag(const PointerEventData& e) {
     num = -1;
-    if (puzzle::Switch(kBrewDone) || Busy()) return;
+    if (puzzle::Switch(switches::brewDone) || Busy()) return;
     const int k = IngredientUnder(e.hit.get());
     if (k < 0 || k >= static_cast<int>(materialsPos.size())) return;
     GameObject* ingredient = materials->GetChild(k);
     if (!Near(ingredient->position(), materialsPos[k])) return;
-    if (!puzzle::Switch(kIngredientPlaced) || materialInPot.size() >= kBrewSize) return;
+    if (!puzzle::Switch(switches::ingredientPlaced) || materialInPot.size() >= kBrewSize) return;
     num = k;
     SetOrder(ingredient, kDraggedOrder);
 }
@@ -160,8 +153,8 @@ void MiniGame9::Check() {
     });
     if (right) {
         Stir([this] {
-            puzzle::SetSwitch(kBrewDone, true);
-            puzzle::GetItem(kBrewItem);
+            puzzle::SetSwitch(switches::brewDone, true);
+            puzzle::GetItem(items::brew);
             runEvent_.Release();
         });
         return;
@@ -200,12 +193,12 @@ void MiniGame9::Stir(puzzle::Action done) {
 void MiniGame9::UseItemOnPot() {
     if (Busy()) return;
     const int item = puzzle::SelectedItem();
-    if (item == kCentipedeItem) {
-        puzzle::SetSwitch(kCentipedeIn, true);
-        puzzle::LostItem(kCentipedeItem, false);
+    if (item == items::centipede) {
+        puzzle::SetSwitch(switches::centipedeIn, true);
+        puzzle::LostItem(items::centipede, false);
         AddToPot(kCentipedeInPot);
         PotionTest();
-    } else if (item == kBottleItem) {
+    } else if (item == items::bottle) {
         runEvent_ = puzzle::Hold(LeaseKind::RunEvent, "谜题9");
         auto seq = Tweens::Sequence();
         seq->SetTarget(this);
@@ -222,20 +215,20 @@ void MiniGame9::UseItemOnPot() {
             ->Append(puzzle::Fade(bottle.get(), 0.0f, 1.0f))
             ->AppendCallback([this] {
                 runEvent_.Release();
-                puzzle::SetSwitch(kBottlePoured, true);
-                puzzle::LostItem(kBottleItem, false);
+                puzzle::SetSwitch(switches::bottlePoured, true);
+                puzzle::LostItem(items::bottle, false);
                 PotionTest();
             });
     }
 }
 
 void MiniGame9::PotionTest() {
-    if (!puzzle::Switch(kCentipedeIn) || !puzzle::Switch(kBottlePoured)) return;
+    if (!puzzle::Switch(switches::centipedeIn) || !puzzle::Switch(switches::bottlePoured)) return;
     puzzle::CloseBag();
     Stir([this] {
-        puzzle::GetItem(kPotionItem);
+        puzzle::GetItem(items::potion);
         runEvent_.Release();
-        puzzle::SetSwitch(kPotionDone, true);
+        puzzle::SetSwitch(switches::potionDone, true);
     });
 }
 

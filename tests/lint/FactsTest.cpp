@@ -1,15 +1,18 @@
 // Each written puzzle's facts file, as the checker reads it: every puzzle with code has one, it
-// reads without fault and agrees with the code, and a file of the wrong form is reported with
-// what is wrong.
+// reads without fault and is the code's one source of its numbers, and a file of the wrong form is
+// reported with what is wrong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lint/PuzzleFacts.h"
@@ -31,55 +34,110 @@ TEST(PuzzleFactsTest, EveryPuzzleWithCodeHasFactsThatRead) {
     EXPECT_GT(withCode, 0);
 }
 
-std::string CodeOf(int n) {
-    const std::filesystem::path folder =
-        std::filesystem::path(LANTERN_SOURCE_DIR) / "src/minigames";
-    std::string code;
-    for (const char* ext : {".h", ".cpp"}) {
-        std::ifstream in(folder / ("MiniGame" + std::to_string(n) + ext));
-        std::ostringstream text;
-        text << in.rdbuf();
-        code += text.str();
-    }
-    return code;
-}
-
 bool Contains(const std::vector<int>& list, int n) {
     return std::find(list.begin(), list.end(), n) != list.end();
 }
 
-// The facts say what the code does: every switch the code reads or sets through a named constant
-// is among the facts' reads or sets, and every number of the facts is written in the code.
-TEST(PuzzleFactsTest, FactsAgreeWithTheCode) {
-    const std::regex constant(R"(constexpr\s+int\s+(k\w+)\s*=\s*(-?\d+)\s*;)");
-    const std::regex read(R"((?:^|[^\w])Switch\((k\w+)\))");
-    const std::regex set(R"(SetSwitch\((k\w+),)");
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::filesystem::path kPuzzleFolder =
+    std::filesystem::path(LANTERN_SOURCE_DIR) / "src/minigames";
+
+std::string CodeOf(int n) {
+    std::string code;
+    for (const char* ext : {".h", ".cpp"})
+        code += ReadText(kPuzzleFolder / ("MiniGame" + std::to_string(n) + ext));
+    return code;
+}
+
+// The numbers of a facts file by the name the code knows them by ("switches::seen", "opens",
+// "arrival::map"), as the build's header of that puzzle names them.
+std::map<std::string, int> NamedNumbers(const nlohmann::json& facts) {
+    std::map<std::string, int> named;
+    for (const char* table : {"switches", "groups", "items"})
+        if (auto t = facts.find(table); t != facts.end())
+            for (const auto& [name, number] : t->items())
+                named[std::string(table) + "::" + name] = number.get<int>();
+    if (auto opens = facts.find("opens"); opens != facts.end()) named["opens"] = opens->get<int>();
+    // The puzzle that ends a chapter leaves the arrival to the chapter panel it shows.
+    if (auto arrival = facts.find("arrival");
+        arrival != facts.end() && !facts.value("endsChapter", false))
+        named["arrival::map"] = arrival->at("map").get<int>();
+    return named;
+}
+
+// The places where `code` writes as a literal one of `numbers`, where a fact belongs: a
+// switch, group, item or puzzle call, or a named integer constant.
+std::vector<std::string> LiteralFacts(const std::string& code, const std::set<int>& numbers) {
+    static const std::regex call(
+        R"(\b(?:Switch|SetSwitch|Dialog|Talk|Holds|GetItem|LostItem|ShowMiniGamePanel)\(\s*(-?\d+)\s*[,)])");
+    static const std::regex constant(R"(\bconstexpr\s+int\s+\w+\s*=\s*(-?\d+)\s*;)");
+    std::vector<std::string> found;
+    for (const std::regex* pattern : {&call, &constant})
+        for (std::sregex_iterator it(code.begin(), code.end(), *pattern), end; it != end; ++it)
+            if (numbers.count(std::stoi((*it)[1]))) found.push_back((*it)[0]);
+    return found;
+}
+
+struct LiteralCase {
+    const char* name;
+    const char* code;
+    std::vector<std::string> found;
+};
+
+class LiteralFactsTest : public ::testing::TestWithParam<LiteralCase> {};
+TEST_P(LiteralFactsTest, ANumberOfTheFactsWrittenAgainIsFound) {
+    EXPECT_EQ(LiteralFacts(GetParam().code, {1, 133, 115}), GetParam().found);
+}
+const LiteralCase kLiterals[] = {
+    {"SwitchRead", "if (!Switch(133)) return;", {"Switch(133)"}},
+    {"SwitchSet", "SetSwitch( 133, true);", {"SetSwitch( 133,"}},
+    {"GroupPlayed", "co_await scene::Talk(1, kPoll); Dialog(115);", {"Talk(1,", "Dialog(115)"}},
+    {"NamedConstant",
+     "constexpr int kSeenSwitch = 133;  // shown",
+     {"constexpr int kSeenSwitch = 133;"}},
+    {"TakenFromTheFacts", "SetSwitch(switches::seen, true); Dialog(groups::firstVisit);", {}},
+    {"OtherNumbers", "Line(1); Child(people, 133); constexpr int kLit = 6; Switch(1330);", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LiteralFactsTest, ::testing::ValuesIn(kLiterals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each puzzle's code takes every number of its facts from the header the build makes of them: it
+// uses every name the facts give, writes none of their numbers again where a fact belongs, and
+// reads and sets through them only the switches the facts say it reads and sets.
+TEST(PuzzleFactsTest, TheCodeTakesItsNumbersFromTheFacts) {
+    const std::regex read(R"((?:^|[^\w])Switch\(switches::(\w+)\))");
+    const std::regex set(R"(SetSwitch\(switches::(\w+),)");
     for (int n = 1; n <= kPuzzleCount; ++n) {
-        const PuzzleFacts& facts = Puzzle(n);
-        if (!facts.written) continue;
+        const std::filesystem::path file =
+            kPuzzleFolder / ("MiniGame" + std::to_string(n) + ".facts.json");
+        if (!std::filesystem::exists(file)) continue;
+        const nlohmann::json facts = nlohmann::json::parse(ReadText(file));
         const std::string code = CodeOf(n);
-        std::map<std::string, int> constants;
-        for (std::sregex_iterator it(code.begin(), code.end(), constant), end; it != end; ++it)
-            constants[(*it)[1]] = std::stoi((*it)[2]);
-        for (auto [pattern, list, what] : {std::tuple{&read, &facts.readsSwitches, "reads"},
-                                           std::tuple{&set, &facts.setsSwitches, "sets"}}) {
+        std::set<int> numbers;
+        for (const auto& [name, number] : NamedNumbers(facts)) {
+            numbers.insert(number);
+            const std::regex use("(^|[^\\w])" + name + "([^\\w]|$)");
+            EXPECT_TRUE(std::regex_search(code, use))
+                << "puzzle " << n << "'s facts name " << name << ", which its code does not use";
+        }
+        for (const std::string& literal : LiteralFacts(code, numbers))
+            ADD_FAILURE() << "puzzle " << n << " writes " << literal
+                          << " where its facts name the number";
+        const PuzzleFacts& p = Puzzle(n);
+        for (auto [pattern, list, what] : {std::tuple{&read, &p.readsSwitches, "reads"},
+                                           std::tuple{&set, &p.setsSwitches, "sets"}}) {
             for (std::sregex_iterator it(code.begin(), code.end(), *pattern), end; it != end;
                  ++it) {
-                auto c = constants.find((*it)[1]);
-                if (c == constants.end()) continue;  // a constant of another file
-                EXPECT_TRUE(Contains(*list, c->second))
-                    << "puzzle " << n << " " << what << " switch " << c->second << " (" << c->first
-                    << ") but its facts do not say so";
+                const int number = facts["switches"][(*it)[1].str()].get<int>();
+                EXPECT_TRUE(Contains(*list, number)) << "puzzle " << n << " " << what << " switch "
+                                                     << (*it)[1] << " but its facts do not say so";
             }
-        }
-        std::vector<int> numbers = facts.readsSwitches;
-        for (const auto* list : {&facts.setsSwitches, &facts.awaitedGroups, &facts.otherGroups,
-                                 &facts.givesItems, &facts.takesItems})
-            numbers.insert(numbers.end(), list->begin(), list->end());
-        for (int number : numbers) {
-            const std::regex literal("(^|[^\\w.])" + std::to_string(number) + "([^\\w.]|$)");
-            EXPECT_TRUE(std::regex_search(code, literal))
-                << "puzzle " << n << "'s facts name " << number << ", which its code does not";
         }
     }
 }
