@@ -173,6 +173,12 @@ TEST_F(DialogPanelTest, TheTapRuleCountsGameTimeSoAPausedPanelTakesNoTap) {
 }
 
 enum class Input { Space, PadA, Click };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Input& c, std::ostream* os) {
+    const char* const kNames[] = {"Space", "PadA", "Click"};
+    *os << kNames[static_cast<int>(c)];
+}
+
 class DialogInputTest : public DialogPanelTest, public ::testing::WithParamInterface<Input> {};
 
 TEST_P(DialogInputTest, TapsLikeATap) {

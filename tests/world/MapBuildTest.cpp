@@ -62,6 +62,11 @@ struct LightCase {
     Color wantPlayer;
     float wantRadius;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const LightCase& c, std::ostream* os) {
+    *os << "map light " << c.mapLight << ", player light " << c.playerLight << ", radius "
+        << c.radius;
+}
 
 class MapLightTest : public MapBuildTest, public ::testing::WithParamInterface<LightCase> {};
 

@@ -183,6 +183,10 @@ struct GradientCase {
     IntensityGradient g;
     std::vector<std::pair<float, float>> samples;  // seconds after creation -> intensity
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const GradientCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LightGradientTest : public MapItemTest, public ::testing::WithParamInterface<GradientCase> {};
 
@@ -356,6 +360,10 @@ struct UseItemCase {
     int wantLogLines;
     bool wantUse;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const UseItemCase& c, std::ostream* os) {
+    *os << "item " << c.item << " on " << c.targets.size() << " targets";
+}
 
 class UseItemTest : public MapItemTest, public ::testing::WithParamInterface<UseItemCase> {};
 
