@@ -9,6 +9,7 @@
 #include "core/DeveloperStart.h"
 #include "core/PlayerSettings.h"
 #include "core/ScriptRunner.h"
+#include "dev/EndState.h"
 #include "panels/UIManager.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
 
     App::Options appOptions;
     appOptions.headless = cl->headless;
+    appOptions.noWindow = cl->renderer == "null";
     // The command line wins over the player's last choice, which wins over the build's default;
     // headless runs keep the build's picture size.
     bool fullscreen = build.window.fullscreen;
@@ -138,6 +140,10 @@ int main(int argc, char** argv) {
         if (!runner->failed() && !runner->finished())
             Log::Line("script ", runner->currentPlace(), ": the run ended before the script did");
         if (!runner->finished() || runner->failed()) rc = ScriptRunner::kFailed;
+    }
+    if (!cl->endState.empty() && !EndState::Write(cl->endState)) {
+        Log::Line("end state not written: ", cl->endState);
+        if (rc == 0) rc = 1;
     }
     engine.NotifyQuit();
     return rc;

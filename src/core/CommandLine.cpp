@@ -18,10 +18,10 @@ bool ParseInt(const std::string& text, int& out) {
 const char* CommandLine::Usage() {
     return "usage: lantern [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] "
            "[--headless]\n"
-           "               [--size WxH] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
-           "               [--map N[,x,y]] [--puzzle N] [--switch N=0|1]... [--item N]...\n"
-           "               [--skip-tutorial] [--script FILE] [--log FILE] [--stats FILE.json]\n"
-           "               [--debug] [--help]";
+           "               [--renderer gl|null] [--size WxH] [--frames N] [--screenshot FILE.png]\n"
+           "               [--scene NAME] [--map N[,x,y]] [--puzzle N] [--switch N=0|1]...\n"
+           "               [--item N]... [--skip-tutorial] [--script FILE] [--log FILE]\n"
+           "               [--stats FILE.json] [--end-state FILE] [--debug] [--help]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -58,6 +58,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.debug = true;
         } else if (a == "--skip-tutorial") {
             cl.skipTutorial = true;
+        } else if (a == "--renderer") {
+            if (!value(cl.renderer)) return std::nullopt;
+            if (cl.renderer != "gl" && cl.renderer != "null") {
+                error = "--renderer needs gl or null, not '" + cl.renderer + "'";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
         } else if (a == "--assets") {
@@ -82,6 +88,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (a == "--stats") {
             if (!value(cl.statsFile)) return std::nullopt;
+        } else if (a == "--end-state") {
+            if (!value(cl.endState)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
         } else if (a == "--map") {
@@ -112,6 +120,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (cl.renderer == "null") {
+        if (!cl.screenshot.empty()) {
+            error = "--screenshot needs the gl renderer";
+            return std::nullopt;
+        }
+        cl.headless = true;
     }
     return cl;
 }

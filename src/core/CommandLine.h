@@ -12,12 +12,16 @@ struct CommandLine {
     std::string dataDir;  // empty: the per-user default
     std::string assetsDir;
     bool headless = false;
+    // "null" runs the whole game without a window or pictures (and so headless): scripted runs
+    // then cost the game's logic only.
+    std::string renderer = "gl";
     std::optional<bool> fullscreen;
     int frames = -1;  // -1: run until quit
     int width = 0;    // --size; 0: the build's window size
     int height = 0;
     std::string screenshot;
     std::string statsFile;  // --stats: frame figures of the run
+    std::string endState;   // --end-state: the state the run ends in, as text
     std::string scene;
     std::string map;  // "N" or "N,x,y"
     int puzzle = 0;
