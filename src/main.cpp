@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "audio/AudioManager.h"
 #include "core/CommandLine.h"
 #include "core/DeveloperStart.h"
@@ -19,6 +20,7 @@
 #include "platform/render/RenderTestScene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/AssetsDirectory.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "services/BuildSettings.h"
@@ -66,7 +68,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->help) {
-        std::printf("%s\n", CommandLine::Usage());
+        std::printf("%s", CommandLine::Help().c_str());
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("lantern %s (commit %s)\n", buildinfo::kVersion, buildinfo::kCommit);
         return 0;
     }
     std::vector<ScriptCommand> script;
@@ -89,7 +95,8 @@ int main(int argc, char** argv) {
     KeyValueStore::SetCurrent(&prefs);
     Engine::Options options;
     options.headless = cl->headless;
-    if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
+    options.assetsDir = AssetsDirectory::Find(cl->assetsDir, buildinfo::kAssetsFromProgram,
+                                              buildinfo::kInstalledAssets);
     // Read before the game manager starts: the ad and analytics managers take their identifiers
     // from it.
     const BuildSettings& build = BuildSettings::Load(options.assetsDir);

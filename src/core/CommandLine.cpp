@@ -2,10 +2,50 @@
 #include "core/CommandLine.h"
 
 #include <charconv>
+#include <sstream>
 
 namespace lantern {
 
 namespace {
+
+// Every option with its meaning, in the order of the usage line.
+struct OptionHelp {
+    const char* option;
+    const char* meaning;
+};
+constexpr OptionHelp kOptions[] = {
+    {"--data-dir DIR",
+     "where saves and settings live (default $XDG_DATA_HOME/lantern, else "
+     "~/.local/share/lantern)"},
+    {"--assets DIR",
+     "the assets folder (default: assets beside the program, else ../share/lantern from the "
+     "program's folder, else the folder the game was installed to)"},
+    {"--windowed, --fullscreen",
+     "screen mode for this run (otherwise the player's last choice, else the build's default)"},
+    {"--headless", "no window, no audio device, simulated clock"},
+    {"--renderer gl|null",
+     "gl (the default) draws with OpenGL; null plays the same frames without a window or "
+     "pictures, and so headless, for fast scripted runs (no --screenshot then)"},
+    {"--size WxH", "the window (or headless picture) size for this run, e.g. 320x180"},
+    {"--frames N", "stop after N frames"},
+    {"--screenshot FILE.png", "write the last frame as a picture"},
+    {"--scene NAME",
+     "start in a scene instead of the logo (Logo, StartScene, GameScene, RenderTest)"},
+    {"--map N[,x,y]", "start on map N, at x, y (without them where the map is entered)"},
+    {"--puzzle N", "open puzzle N over the map of --map"},
+    {"--switch N=0|1", "set a story switch first (repeatable)"},
+    {"--item N", "put an item in the bag first (repeatable)"},
+    {"--skip-tutorial", "put the first-play tutorial behind the player"},
+    {"--script FILE", "play scripted input from FILE"},
+    {"--log FILE", "also write the debug log to FILE"},
+    {"--stats FILE.json", "write the run's frame figures when it ends"},
+    {"--end-state FILE",
+     "write the map, the player's position, the switches that are on and the bag when the run "
+     "ends"},
+    {"--debug", "show the HUD's developer test controls"},
+    {"--version", "print the version and the build's commit"},
+    {"--help, -h", "print this help"},
+};
 
 bool ParseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
@@ -16,12 +56,39 @@ bool ParseInt(const std::string& text, int& out) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: lantern [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen] "
-           "[--headless]\n"
-           "               [--renderer gl|null] [--size WxH] [--frames N] [--screenshot FILE.png]\n"
-           "               [--scene NAME] [--map N[,x,y]] [--puzzle N] [--switch N=0|1]...\n"
-           "               [--item N]... [--skip-tutorial] [--script FILE] [--log FILE]\n"
-           "               [--stats FILE.json] [--end-state FILE] [--debug] [--help]";
+    return "usage: lantern [--data-dir DIR] [--assets DIR] [--windowed | --fullscreen]\n"
+           "               [--headless] [--renderer gl|null] [--size WxH] [--frames N]\n"
+           "               [--screenshot FILE.png] [--scene NAME] [--map N[,x,y]]\n"
+           "               [--puzzle N] [--switch N=0|1]... [--item N]... [--skip-tutorial]\n"
+           "               [--script FILE] [--log FILE] [--stats FILE.json]\n"
+           "               [--end-state FILE] [--debug] [--version] [--help]";
+}
+
+std::string CommandLine::Help() {
+    // Meanings wrap at word breaks to stay within 80 columns.
+    constexpr std::size_t kColumn = 28, kWidth = 79;
+    std::string text = std::string(Usage()) + "\n\noptions:\n";
+    for (const OptionHelp& row : kOptions) {
+        std::string line = "  " + std::string(row.option);
+        line.append(kColumn > line.size() + 1 ? kColumn - line.size() : 1, ' ');
+        std::size_t lineStart = 0;
+        std::string word;
+        std::istringstream words(row.meaning);
+        bool first = true;
+        while (words >> word) {
+            if (!first && line.size() - lineStart + 1 + word.size() > kWidth) {
+                line += "\n";
+                lineStart = line.size();
+                line.append(kColumn, ' ');
+            } else if (!first) {
+                line += ' ';
+            }
+            line += word;
+            first = false;
+        }
+        text += line + "\n";
+    }
+    return text;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -48,6 +115,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         };
         if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--windowed") {

@@ -32,11 +32,15 @@ struct CommandLine {
     bool debug = false;
     bool skipTutorial = false;
     bool help = false;
+    bool version = false;
 
     // Parses argv; on a bad option returns nothing and puts the reason in `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
                                             std::string& error);
     static const char* Usage();
+    // Usage() and a table of every option with its meaning: what --help prints (the manual page
+    // is made from it).
+    static std::string Help();
 };
 
 }  // namespace lantern

@@ -6,9 +6,9 @@
 namespace lantern::lint::test {
 namespace {
 
-// Puzzle 28 puts the player at x -42.18 on map 78: the background must be at least
-// 2 × (42.18 + 1.7) = 87.76 units, 8776 pixels at 100 per unit, wide.
-constexpr int kTunedMap = 78;
+// Puzzle 15 puts the player at x -19 on map 30: the background must be at least
+// 2 × (19 + 1.7) = 41.4 units, 4140 pixels at 100 per unit, wide.
+constexpr int kTunedMap = 30;
 
 auto Background(std::function<void(LintFixture&)> write) {
     return [=](LintFixture& f) {
@@ -17,21 +17,21 @@ auto Background(std::function<void(LintFixture&)> write) {
     };
 }
 auto SvgOf(int width) {
-    return Background([=](LintFixture& f) { f.Svg("Map", "78", width); });
+    return Background([=](LintFixture& f) { f.Svg("Map", "30", width); });
 }
 auto PngOf(unsigned width) {
-    return Background([=](LintFixture& f) { f.Png("Map", "78", width, 1080); });
+    return Background([=](LintFixture& f) { f.Png("Map", "30", width, 1080); });
 }
 auto ViewBoxOf(int width) {
     return Background([=](LintFixture& f) {
-        f.File("SpriteAtlas/Map/78.svg", "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 " +
+        f.File("SpriteAtlas/Map/30.svg", "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 " +
                                              std::to_string(width) + " 1080\"></svg>");
     });
 }
 auto SvgWithPixelsPerUnit(int width, int pixelsPerUnit) {
     return Background([=](LintFixture& f) {
-        f.Svg("Map", "78", width);
-        f.File("SpriteAtlas/Map/78.json",
+        f.Svg("Map", "30", width);
+        f.File("SpriteAtlas/Map/30.json",
                "{\"pixelsPerUnit\": " + std::to_string(pixelsPerUnit) + "}");
     });
 }
@@ -44,19 +44,22 @@ TEST_P(ArrivalTest, ReportsExactlyTheArrivalsOutsideTheWalkableWidth) {
 }
 
 const Case kArrivals[] = {
-    {"SvgJustWideEnough", SvgOf(8776), {}},
-    {"SvgTooNarrow", SvgOf(8770), kTooNarrow,
-     "MapData 78: puzzle 28 when the radio is tuned puts the player at x -42.18 on map 78, "
-     "outside its walkable width -42.15 to 42.15 (background 87.7 units wide, player scale 1)"},
-    {"PngJustWideEnough", PngOf(8776), {}},
-    {"PngTooNarrow", PngOf(8770), kTooNarrow},
-    {"ViewBoxJustWideEnough", ViewBoxOf(8776), {}},
-    {"ViewBoxTooNarrow", ViewBoxOf(8770), kTooNarrow},
-    {"SideFilePixelsPerUnitWideEnough", SvgWithPixelsPerUnit(17552, 200), {}},
-    {"SideFilePixelsPerUnitTooNarrow", SvgWithPixelsPerUnit(17540, 200), kTooNarrow},
+    {"SvgJustWideEnough", SvgOf(4140), {}},
+    {"SvgTooNarrow", SvgOf(4130), kTooNarrow,
+     "MapData 30: puzzle 15 at the start of chapter 2 puts the player at x -19 on map 30, "
+     "outside its walkable width -18.95 to 18.95 (background 41.3 units wide, player scale 1)"},
+    {"PngJustWideEnough", PngOf(4140), {}},
+    {"PngTooNarrow", PngOf(4130), kTooNarrow},
+    {"ViewBoxJustWideEnough", ViewBoxOf(4140), {}},
+    {"ViewBoxTooNarrow", ViewBoxOf(4130), kTooNarrow},
+    {"SideFilePixelsPerUnitWideEnough", SvgWithPixelsPerUnit(8280, 200), {}},
+    {"SideFilePixelsPerUnitTooNarrow", SvgWithPixelsPerUnit(8260, 200), kTooNarrow},
     {"LargerPlayerNarrowsTheWidth",
-     [](LintFixture& f) { f.Record("MapData", kTunedMap)["playerScale"] = "2"; }, kTooNarrow,
-     "player scale 2"},
+     [](LintFixture& f) {
+         SvgOf(4140)(f);
+         f.Record("MapData", kTunedMap)["playerScale"] = "2";
+     },
+     kTooNarrow, "player scale 2"},
     {"NewGameArrival",
      [](LintFixture& f) {
          f.Record("MapData", 1)["mapImageIndex"] = "1";
@@ -99,19 +102,20 @@ const Case kArrivals[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ArrivalTest, ::testing::ValuesIn(kArrivals), CaseName);
 
 // The object that opens puzzle 1 stands on map 1; its picture is 1 unit wide, and the player's
-// box reaches 0.4 units past the limit he stops at.
+// box reaches 0.4 units past the limit he stops at. The limits wait on switches the story sets
+// (89 and 127, which puzzles 1 and 4 read).
 const int kUsed = LintFixture::PuzzleObject(1);
 
 auto BehindLimit(std::string limitKey, std::string limit, std::string pos,
-                 std::string needs = "5") {
+                 std::string needs = "89") {
     return [=](LintFixture& f) {
         f.Record("MapData", kFirstMap)[limitKey] = limit;
         f.Record("MapEventData", kUsed)["pos"] = pos;
         f.Record("MapEventData", kUsed)["requireSwitch"] = needs;
     };
 }
-auto BehindRight(std::string pos, std::string needs = "5") {
-    return BehindLimit("mapRightLimit", "2,5", pos, needs);
+auto BehindRight(std::string pos, std::string needs = "89") {
+    return BehindLimit("mapRightLimit", "2,89", pos, needs);
 }
 
 const std::vector<Brief> kOutOfReach{Err(Kind::OutOfReach, "MapEventData", kUsed)};
@@ -126,12 +130,12 @@ const Case kReach[] = {
      "MapEventData 1001: stands at x 2.5 to 3.5 on map 1, out of the player's reach behind the "
      "right limit 2"},
     {"JustWithinReach", BehindRight("2.8,0"), {}},
-    {"ThereAlsoWithoutTheLimit", BehindRight("3,0", "6"), {}},
-    {"NeedsMoreThanTheLimit", BehindRight("3,0", "6|5"), kOutOfReach},
+    {"ThereAlsoWithoutTheLimit", BehindRight("3,0", "127"), {}},
+    {"NeedsMoreThanTheLimit", BehindRight("3,0", "127|89"), kOutOfReach},
     {"LimitThatAlwaysHolds", BehindLimit("mapRightLimit", "2", "3,0", ""), kOutOfReach},
-    {"BehindTheLeftLimit", BehindLimit("mapLeftLimit", "-2,5", "-3,0"), kOutOfReach,
+    {"BehindTheLeftLimit", BehindLimit("mapLeftLimit", "-2,89", "-3,0"), kOutOfReach,
      "behind the left limit -2"},
-    {"InFrontOfTheLeftLimit", BehindLimit("mapLeftLimit", "-2,5", "-2.8,0"), {}},
+    {"InFrontOfTheLeftLimit", BehindLimit("mapLeftLimit", "-2,89", "-2.8,0"), {}},
     {"DecorationBehindTheLimit",
      Then(BehindRight("3,0"), Set("MapEventData", kUsed, "btnIconIndex", "0")),
      {}},

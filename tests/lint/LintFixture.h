@@ -30,10 +30,10 @@ inline std::ostream& operator<<(std::ostream& out, Severity s) {
     return out << (s == Severity::Error ? "error" : "warning");
 }
 inline std::ostream& operator<<(std::ostream& out, Kind k) {
-    static const char* const kNames[] = {"Table",   "RecordFault", "Duplicate",      "Reference",
-                                         "Shape",   "Sprite",      "Clip",           "Template",
-                                         "Arrival", "DialogKind",  "PuzzleUnopened", "Unreachable",
-                                         "Unused",  "Incomplete",  "OutOfReach"};
+    static const char* const kNames[] = {
+        "Table",  "RecordFault", "Duplicate",  "Reference",  "Shape",          "Sprite",
+        "Clip",   "Template",    "Arrival",    "DialogKind", "PuzzleUnopened", "Unreachable",
+        "Unused", "Incomplete",  "OutOfReach", "Facts",      "SwitchFlow"};
     return out << kNames[static_cast<int>(k)];
 }
 
@@ -196,17 +196,19 @@ public:
         Svg("MapEvent", "1", 100);
         Svg("Page", "1", 1920, 1080);
 
-        std::set<int> given, taken;
+        std::set<int> given, taken, read, set{kNewGameSwitch};
         for (int n = 1; n <= kPuzzleCount; ++n) {
             const PuzzleFacts& p = Puzzle(n);
+            read.insert(p.readsSwitches.begin(), p.readsSwitches.end());
+            set.insert(p.setsSwitches.begin(), p.setsSwitches.end());
             for (int g : p.awaitedGroups) group(g);
             for (int g : p.otherGroups) group(g);
             given.insert(p.givesItems.begin(), p.givesItems.end());
             taken.insert(p.takesItems.begin(), p.takesItems.end());
             if (p.arrival && p.arrival->map != kFirstMap)
                 Record("MapData", p.arrival->map)["mapImageIndex"] = std::to_string(kWideMap);
-            for (const char* s : p.soundEffects) Sound(s);
-            for (const char* m : p.music) Music(m);
+            for (const std::string& s : p.soundEffects) Sound(s);
+            for (const std::string& m : p.music) Music(m);
             Template(PuzzleTemplate(n));
             if (n != kNewGamePuzzle && n != kCaughtPuzzle && n != Puzzle(14).opensPuzzle) {
                 Record("MapEventData", PuzzleObject(n))["miniGame"] = std::to_string(n);
@@ -222,6 +224,15 @@ public:
             Record("MapEventData", kItemObjects + i)["getItem"] = std::to_string(i);
             AddToList("MapData", kFirstMap, "normalEvent", kItemObjects + i);
         }
+        // One object waits on every switch that is set and sets every switch that is read.
+        auto pairs = [](const std::set<int>& switches, const char* join) {
+            std::string out;
+            for (int sw : switches) out += (out.empty() ? "" : "|") + std::to_string(sw) + join;
+            return out;
+        };
+        Record("MapEventData", kSwitchObject)["requireSwitch"] = pairs(set, "");
+        Record("MapEventData", kSwitchObject)["changeSwitch"] = pairs(read, ",0");
+        AddToList("MapData", kFirstMap, "normalEvent", kSwitchObject);
         Record("AutoEventData", kEnemyEvent)["enemyState"] = "1,5,0";
         AddToList("MapData", kFirstMap, "autoEvent", kEnemyEvent);
 
@@ -244,9 +255,10 @@ public:
             File("Json/" + table + ".json", records.dump(2));
     }
 
-    static constexpr int kWideMap = 100;       // background sprite 90 units wide
-    static constexpr int kItemObjects = 2000;  // + item: the object on map 1 that gives it
-    static constexpr int kEnemyEvent = 900;    // starts the enemy in state 1 on map 1
+    static constexpr int kWideMap = 100;        // background sprite 90 units wide
+    static constexpr int kItemObjects = 2000;   // + item: the object on map 1 that gives it
+    static constexpr int kEnemyEvent = 900;     // starts the enemy in state 1 on map 1
+    static constexpr int kSwitchObject = 3100;  // on map 1: reads and sets the puzzles' switches
 
     std::string dir;
     std::map<std::string, nlohmann::ordered_json> tables;

@@ -23,7 +23,7 @@ const Case kDialogKinds[] = {
      {Err(Kind::DialogKind, "DialogGroupData", 481)},
      "puzzle 6 waits for this group to close, but it is a sound cue (\"audio\" 嘘)"},
     {"HintMayBeABubble", Set("DialogGroupData", 111, "pos", "1,2"), {}},
-    {"GroupShownWhileBusyMayBeASoundCue", Set("DialogGroupData", 416, "audio", "嘘"), {}},
+    {"PlayedGroupMayBeASoundCue", Set("DialogGroupData", 196, "audio", "嘘"), {}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, DialogKindTest, ::testing::ValuesIn(kDialogKinds), CaseName);
 
@@ -68,18 +68,18 @@ const Case kPuzzles[] = {
      Set("MapEventData", LintFixture::PuzzleObject(14), "miniGame", ""),
      {Err(Kind::PuzzleUnopened, "puzzle", 14), Err(Kind::Unreachable, "MapData", 30)}},
     {"GroupOfAnOpenedPuzzle",
-     [](LintFixture& f) { f.Erase("DialogGroupData", 297); },
-     {Err(Kind::Reference, "puzzle", 19)},
-     "puzzle 19: plays dialog group 297, which has no record"},
+     [](LintFixture& f) { f.Erase("DialogGroupData", 182); },
+     {Err(Kind::Reference, "puzzle", 10)},
+     "puzzle 10: plays dialog group 182, which has no record"},
     {"ItemOfAnOpenedPuzzle",
      [](LintFixture& f) { f.Erase("ItemData", 8); },
      {Err(Kind::Reference, "puzzle", 2),
       Err(Kind::Reference, "MapEventData", LintFixture::kItemObjects + 8)},
      "puzzle 2: takes item 8, which has no record"},
     {"MapOfAnOpenedPuzzle",
-     [](LintFixture& f) { f.Erase("MapData", 42); },
-     {Err(Kind::Reference, "puzzle", 24)},
-     "puzzle 24: sends the player to map 42 when it is solved, which has no record"},
+     [](LintFixture& f) { f.Erase("MapData", 13); },
+     {Err(Kind::Reference, "puzzle", 3)},
+     "puzzle 3: sends the player to map 13 when it is solved, which has no record"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PuzzleTest, ::testing::ValuesIn(kPuzzles), CaseName);
 

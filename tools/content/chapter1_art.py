@@ -6,91 +6,13 @@ import math
 import os
 import random
 
-INK, SOOT, PAPER, PAPER_DARK, RED, CANDLE, WOOD, STONE = (
-    "#17140f", "#2b2620", "#d8ccb0", "#a89878", "#8e2b22", "#e8b860", "#5a4630", "#6e6a62")
-BG_PPU = 50  # backgrounds are drawn at half resolution: 50 px per world unit
+from lantern.art import (BG_PPU, CANDLE, INK, PAPER, RED, SOOT, STONE, WOOD,
+                         Registry, box, brush, ellipse, glow, grain, line, svg, write)
 
-
-def svg(w, h, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            '%s\n</svg>\n' % (w, h, w, h, body))
-
-
-def write(root, atlas, name, text, side=None):
-    folder = os.path.join(root, "assets/SpriteAtlas", atlas)
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "%s.svg" % name), "w", encoding="utf-8") as f:
-        f.write(text)
-    if side:
-        with open(os.path.join(folder, "%s.json" % name), "w", encoding="utf-8") as f:
-            f.write(json.dumps(side) + "\n")
-
-
-def grain(rnd, w, h, count, colour=INK, opacity=0.08, size=2.0):
-    """Scattered flecks and short fibres: the coarse paper under the ink."""
-    out = []
-    for _ in range(count):
-        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
-        if rnd.random() < 0.5:
-            out.append('<circle cx="%.1f" cy="%.1f" r="%.1f"/>' % (x, y, rnd.uniform(0.4, size)))
-        else:
-            a = rnd.uniform(0, math.pi)
-            l = rnd.uniform(2, 6 * size)
-            out.append('<path d="M%.1f %.1f l%.1f %.1f" stroke-width="%.1f"/>'
-                       % (x, y, l * math.cos(a), l * math.sin(a), rnd.uniform(0.5, 1.2)))
-    return ('<g fill="%s" stroke="%s" opacity="%.2f" stroke-linecap="round">%s</g>'
-            % (colour, colour, opacity, "".join(out)))
-
-
-def brush(rnd, points, width, colour=INK, opacity=0.9):
-    """An uneven brush stroke through the points: a ribbon whose width swells and thins."""
-    left, right = [], []
-    n = len(points)
-    for i, (x, y) in enumerate(points):
-        x2, y2 = points[min(i + 1, n - 1)]
-        x1, y1 = points[max(i - 1, 0)]
-        dx, dy = x2 - x1, y2 - y1
-        d = math.hypot(dx, dy) or 1.0
-        nx, ny = -dy / d, dx / d
-        t = i / max(n - 1, 1)
-        wv = width * (0.35 + math.sin(math.pi * t) * 0.65) * rnd.uniform(0.8, 1.15) / 2
-        left.append((x + nx * wv, y + ny * wv))
-        right.append((x - nx * wv, y - ny * wv))
-    pts = left + right[::-1]
-    d = "M" + " L".join("%.1f %.1f" % p for p in pts) + " Z"
-    return '<path d="%s" fill="%s" opacity="%.2f"/>' % (d, colour, opacity)
-
-
-def line(rnd, x1, y1, x2, y2, width, colour=INK, opacity=0.85, wobble=1.5, steps=6):
-    pts = []
-    for i in range(steps + 1):
-        t = i / steps
-        pts.append((x1 + (x2 - x1) * t + rnd.uniform(-wobble, wobble),
-                    y1 + (y2 - y1) * t + rnd.uniform(-wobble, wobble)))
-    return brush(rnd, pts, width, colour, opacity)
-
-
-def box(rnd, x, y, w, h, fill, ink=INK, width=4, opacity=1.0):
-    """A filled shape with a rough ink outline."""
-    body = '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s" opacity="%.2f"/>' % (
-        x, y, w, h, fill, opacity)
-    for a, b in [((x, y), (x + w, y)), ((x + w, y), (x + w, y + h)), ((x + w, y + h), (x, y + h)),
-                 ((x, y + h), (x, y))]:
-        body += line(rnd, a[0], a[1], b[0], b[1], width, ink, 0.9, wobble=width * 0.3)
-    return body
-
-
-def ellipse(cx, cy, rx, ry, fill, opacity=1.0, stroke=None, sw=0):
-    s = ' stroke="%s" stroke-width="%.1f"' % (stroke, sw) if stroke else ""
-    return '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" opacity="%.2f"%s/>' % (
-        cx, cy, rx, ry, fill, opacity, s)
-
-
-def glow(cx, cy, r, colour=CANDLE, opacity=0.6, gid="g"):
-    return ('<defs><radialGradient id="%s"><stop offset="0%%" stop-color="%s" stop-opacity="%.2f"/>'
-            '<stop offset="100%%" stop-color="%s" stop-opacity="0"/></radialGradient></defs>'
-            '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#%s)"/>' % (
-                gid, colour, opacity, colour, cx, cy, r, gid))
+OBJECTS = Registry("map object")
+ITEMS = Registry("item")
+PAGES = Registry("page")
+HINTS = Registry("puzzle hint")
 
 
 def lantern(rnd, cx, cy, r, lit=False, mark=False, paper="#ece4d0"):
@@ -128,331 +50,592 @@ def figure(rnd, cx, base, h, cloth=SOOT, child=False, hunched=False):
 
 
 # ------------------------------------------------------------------ map objects
+@OBJECTS.kind("door", "door_back", "door_side", "door_inner", "door_front", "door_dark")
+def _object_door(kind, W, H, rnd):
+    b = ""
+    fill = {"door_front": "#4a3a28", "door_dark": "#2a2420", "door_inner": "#5a4a36"}.get(kind, WOOD)
+    b += box(rnd, 6, 6, W - 12, H - 8, fill, width=6)
+    b += box(rnd, 18, 20, W - 36, H * 0.38, "#000000", width=3, opacity=0.18)
+    b += box(rnd, 18, H * 0.5, W - 36, H * 0.42, "#000000", width=3, opacity=0.18)
+    b += ellipse(W * 0.78, H * 0.52, 6, 6, "#b89a62", 1, INK, 2)
+    if kind == "door_front":
+        b += box(rnd, W * 0.3, H * 0.45, W * 0.4, 14, "#3a3430", width=3)
+        b += ellipse(W * 0.5, H * 0.5, 10, 12, "#6e6a62", 1, INK, 3)
+    if kind == "door_dark":
+        b += ellipse(W / 2, H * 0.3, W * 0.2, W * 0.2, RED, 0.5)
+    return b
+
+
+@OBJECTS.kind("door_front_open", "door_inner_open", "small_door_open")
+def _object_door_front_open(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 8, "#0d0b09", width=6)
+    b += '<path d="M%d %d L%d %d L%d %d L%d %d Z" fill="%s" stroke="%s" stroke-width="4"/>' % (
+        6, 6, W * 0.28, 20, W * 0.28, H - 14, 6, H - 2, WOOD, INK)
+    b += glow(W * 0.6, H * 0.6, W * 0.5, "#8ea0b0", 0.25, "dg")
+    return b
+
+
+@OBJECTS.kind("gate")
+def _object_gate(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 8, H * 0.12, W - 16, H * 0.88 - 4, "#3a2e22", width=7)
+    b += '<path d="M0 %.1f L%d %.1f L%d %.1f L%d %.1f Z" fill="%s" stroke="%s" stroke-width="5"/>' % (
+        H * 0.16, W / 2, 4, W, H * 0.16, W / 2, H * 0.1, SOOT, INK)
+    b += box(rnd, W * 0.22, H * 0.3, W * 0.56, H * 0.68, "#5a4630", width=5)
+    b += lantern(rnd, W * 0.12, H * 0.3, W * 0.07)
+    b += lantern(rnd, W * 0.88, H * 0.3, W * 0.07)
+    return b
+
+
+@OBJECTS.kind("matches", "candy")
+def _object_matches(kind, W, H, rnd):
+    b = ""
+    colour = "#b8432e" if kind == "matches" else "#e9e2d0"
+    b += box(rnd, W * 0.2, H * 0.45, W * 0.6, H * 0.35, colour, width=4)
+    if kind == "matches":
+        b += box(rnd, W * 0.3, H * 0.5, W * 0.4, H * 0.12, "#e2c890", width=2)
+    else:
+        b += '<path d="M%.1f %.1f h%.1f" stroke="#3a6ab0" stroke-width="6"/>' % (W * 0.25, H * 0.6, W * 0.5)
+        b += ellipse(W * 0.2, H * 0.62, 10, 14, "#e9e2d0", 1, INK, 3)
+        b += ellipse(W * 0.8, H * 0.62, 10, 14, "#e9e2d0", 1, INK, 3)
+    b += glow(W / 2, H / 2, W * 0.45, "#fff0c0", 0.25, "sg")
+    return b
+
+
+@OBJECTS.kind("lamp", "lamp_lit")
+def _object_lamp(kind, W, H, rnd):
+    b = ""
+    lit = kind == "lamp_lit"
+    if lit:
+        b += glow(W / 2, H * 0.4, W * 0.5, CANDLE, 0.7, "lamp")
+    b += ellipse(W / 2, H * 0.78, W * 0.32, H * 0.14, "#6a5a40", 1, INK, 4)
+    b += ellipse(W / 2, H * 0.45, W * 0.22, H * 0.26, "#c8d0c8" if not lit else "#f4dc9a", 0.7, INK, 4)
+    b += box(rnd, W * 0.42, H * 0.14, W * 0.16, H * 0.08, SOOT, width=3)
+    if lit:
+        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#ffd070"/>' % (
+            W / 2, H * 0.3, W * 0.56, H * 0.45, W / 2, H * 0.55, W * 0.44, H * 0.45, W / 2, H * 0.3)
+    return b
+
+
+@OBJECTS.kind("calendar")
+def _object_calendar(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 8, 8, W - 16, H - 16, "#e6dcc4", width=4)
+    b += box(rnd, 8, 8, W - 16, H * 0.25, RED, width=4)
+    for r in range(4):
+        for c in range(4):
+            b += '<rect x="%.1f" y="%.1f" width="10" height="7" fill="%s" opacity="0.6"/>' % (
+                16 + c * (W - 40) / 4, H * 0.38 + r * 14, INK)
+    b += line(rnd, W * 0.3, H * 0.62, W * 0.55, H * 0.72, 5, RED)
+    return b
+
+
+@OBJECTS.kind("window", "papercut_window")
+def _object_window(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 12, "#1c2230" if kind == "window" else "#c8c0a8", width=7)
+    for i in range(1, 4):
+        b += line(rnd, 6 + i * (W - 12) / 4, 6, 6 + i * (W - 12) / 4, H - 6, 4, INK)
+        b += line(rnd, 6, 6 + i * (H - 12) / 4, W - 6, 6 + i * (H - 12) / 4, 4, INK)
+    if kind == "window":
+        for i in range(5):
+            b += lantern(rnd, W * (0.2 + i * 0.14), H * (0.3 + (i % 2) * 0.06), 5, lit=True)
+    else:
+        for r in range(3):
+            for c in range(5):
+                b += fish(W * (0.14 + c * 0.18), H * (0.25 + r * 0.25), 10, RED)
+    return b
+
+
+@OBJECTS.kind("bed_look")
+def _object_bed_look(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.35, W - 12, H * 0.55, "#6a6050", width=5)
+    b += ellipse(W * 0.3, H * 0.4, W * 0.22, H * 0.12, "#d8d0c0", 1, INK, 3)
+    return b
+
+
+@OBJECTS.kind("wick", "flame")
+def _object_wick(kind, W, H, rnd):
+    b = ""
+    if kind == "flame":
+        b += glow(W / 2, H * 0.4, W * 0.5, CANDLE, 0.8, "fl")
+        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#ffcf60" stroke="%s" stroke-width="3"/>' % (
+            W / 2, H * 0.1, W * 0.72, H * 0.45, W / 2, H * 0.7, W * 0.28, H * 0.45, W / 2, H * 0.1, RED)
+    b += line(rnd, W / 2, H * 0.62, W / 2, H * 0.9, 12, SOOT)
+    return b
+
+
+@OBJECTS.kind("altar")
+def _object_altar(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.45, W - 12, H * 0.5, "#4a2a20", width=6)
+    b += box(rnd, W * 0.35, 6, W * 0.3, H * 0.4, "#d8ccb0", width=4)
+    b += spider(rnd, W / 2, H * 0.22, H * 0.14, lanterns=True)
+    for x in (W * 0.15, W * 0.85):
+        b += box(rnd, x - 6, H * 0.22, 12, H * 0.22, "#f0ead8", width=2)
+        b += glow(x, H * 0.2, 22, CANDLE, 0.7, "c%d" % int(x))
+    return b
+
+
+@OBJECTS.kind("photo")
+def _object_photo(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 12, "#8a7e68", width=6)
+    for i, s in enumerate((1.0, 1.1, 0.7, 0.9)):
+        b += figure(rnd, W * (0.2 + i * 0.2), H - 14, (H - 30) * s * 0.8, "#3a3630")
+    return b
+
+
+@OBJECTS.kind("treasure_box")
+def _object_treasure_box(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 8, H * 0.2, W - 16, H * 0.72, "#6a4a2c", width=5)
+    for r in range(BOX_ROWS):
+        for c in range(BOX_COLS):
+            b += ellipse(W * (0.2 + c * 0.2), H * (0.34 + r * 0.14), 6, 6, "#c8a870", 1, INK, 2)
+    return b
+
+
+@OBJECTS.kind("hoop")
+def _object_hoop(kind, W, H, rnd):
+    b = ""
+    b += ellipse(W / 2, H / 2, W * 0.44, H * 0.44, "#e8e0cc", 1, "#7a5a3a", 8)
+    for i in sorted(LIT):
+        r, c = divmod(i, BOX_COLS)
+        b += '<rect x="%.1f" y="%.1f" width="12" height="12" fill="%s"/>' % (
+            W / 2 + (c - BOX_COLS / 2) * 14 + 1, H / 2 + (r - BOX_ROWS / 2) * 16 + 2, RED)
+    return b
+
+
+@OBJECTS.kind("drawing")
+def _object_drawing(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 12, "#efe6cc", width=3)
+    b += box(rnd, W * 0.35, H * 0.3, W * 0.35, H * 0.5, "#8a8070", width=3)
+    b += figure(rnd, W * 0.2, H * 0.85, H * 0.5, "#b8432e", child=True)
+    b += figure(rnd, W * 0.82, H * 0.85, H * 0.6, "#3a6ab0", child=True)
+    return b
+
+
+@OBJECTS.kind("radio", "old_radio")
+def _object_radio(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.25, W - 12, H * 0.7, "#5a4030", width=5)
+    b += ellipse(W * 0.3, H * 0.6, W * 0.14, W * 0.14, "#2a2420", 1, INK, 3)
+    b += box(rnd, W * 0.55, H * 0.42, W * 0.32, H * 0.16, "#d8c890", width=2)
+    b += line(rnd, W * 0.7, H * 0.25, W * 0.9, 4, 3, INK)
+    return b
+
+
+@OBJECTS.kind("hatch", "hatch_cement")
+def _object_hatch(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 4, H * 0.3, W - 8, H * 0.6, "#4a4a48" if kind == "hatch" else "#9a968a", width=5)
+    if kind == "hatch":
+        b += ellipse(W / 2, H * 0.6, 12, 8, "#2a2a28", 1, INK, 3)
+        b += line(rnd, W * 0.7, H * 0.2, W * 0.95, H * 0.1, 6, INK)
+    else:
+        b += grain(rnd, W, H, 40, "#5a5650", 0.5, 3)
+    return b
+
+
+@OBJECTS.kind("power_box", "power_box_open")
+def _object_power_box(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 8, 8, W - 16, H - 16, "#5a6258", width=5)
+    if kind == "power_box":
+        for x, y in ((18, 18), (W - 18, 18), (18, H - 18), (W - 18, H - 18)):
+            b += ellipse(x, y, 5, 5, "#b8b0a0", 1, INK, 2)
+        b += line(rnd, W * 0.4, H * 0.35, W * 0.6, H * 0.55, 6, "#d8c040")
+        b += line(rnd, W * 0.6, H * 0.35, W * 0.4, H * 0.55, 6, "#d8c040")
+    else:
+        b += box(rnd, 18, 18, W - 36, H - 36, "#1c1e1c", width=3)
+        for i, c in enumerate(("#b8432e", "#3a6ab0", "#d8c040", "#4a8a4a")):
+            b += line(rnd, 24, 30 + i * (H - 60) / 3, W - 24, 40 + i * (H - 60) / 3, 5, c)
+    return b
+
+
+@OBJECTS.kind("well")
+def _object_well(kind, W, H, rnd):
+    b = ""
+    b += ellipse(W / 2, H * 0.45, W * 0.45, H * 0.14, "#6e6a62", 1, INK, 5)
+    b += box(rnd, W * 0.05, H * 0.45, W * 0.9, H * 0.5, STONE, width=5)
+    b += ellipse(W / 2, H * 0.4, W * 0.36, H * 0.08, "#3e5a58", 1, INK, 3)
+    return b
+
+
+@OBJECTS.kind("grandpa_bed", "grandpa_awake")
+def _object_grandpa_bed(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.4, W - 12, H * 0.55, "#5a4a36", width=5)
+    b += ellipse(W * 0.22, H * 0.38, W * 0.1, H * 0.12, "#d8d0c0", 1, INK, 3)
+    b += ellipse(W * 0.24, H * 0.28, W * 0.06, H * 0.12, "#c9b89a", 1, INK, 3)
+    b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="#6a6a70" stroke="%s" stroke-width="4"/>' % (
+        W * 0.3, H * 0.42, W * 0.6, H * 0.15, W * 0.92, H * 0.42, INK)
+    if kind == "grandpa_awake":
+        b += ellipse(W * 0.25, H * 0.26, 4, 3, INK)
+        b += line(rnd, W * 0.35, H * 0.38, W * 0.5, H * 0.2, 8, "#c9b89a")
+    return b
+
+
+@OBJECTS.kind("tally")
+def _object_tally(kind, W, H, rnd):
+    b = ""
+    for g in range(9):
+        x0, y0 = 10 + (g % 5) * (W - 20) / 5, 20 + (g // 5) * H * 0.45
+        for s in range(5 if g < 8 else 2):
+            if s == 0:
+                b += line(rnd, x0, y0 + 6, x0 + 30, y0 + 6, 3, "#e8e0c8", 0.8)
+            elif s == 1:
+                b += line(rnd, x0 + 15, y0 + 6, x0 + 15, y0 + 50, 3, "#e8e0c8", 0.8)
+            else:
+                b += line(rnd, x0 + 4, y0 + 14 + s * 10, x0 + 28, y0 + 14 + s * 10, 3, "#e8e0c8", 0.8)
+    return b
+
+
+@OBJECTS.kind("chain")
+def _object_chain(kind, W, H, rnd):
+    b = ""
+    for i in range(7):
+        b += ellipse(W / 2, 14 + i * (H - 40) / 7, 10, 14, "none", 1, "#8a8880", 5)
+    b += ellipse(W / 2, H - 20, 22, 16, "none", 1, "#8a8880", 7)
+    return b
+
+
+@OBJECTS.kind("rack")
+def _object_rack(kind, W, H, rnd):
+    b = ""
+    b += line(rnd, 10, 10, 10, H - 4, 8, "#8a8a84")
+    b += line(rnd, W - 10, 10, W - 10, H - 4, 8, "#8a8a84")
+    b += line(rnd, 10, H * 0.2, W - 10, H * 0.2, 6, "#8a8a84")
+    for i in range(4):
+        x = 30 + i * (W - 60) / 3
+        b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#c8c8bc")
+        b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#c8c8bc")
+    return b
+
+
+@OBJECTS.kind("comb_floor")
+def _object_comb_floor(kind, W, H, rnd):
+    b = ""
+    b += comb(rnd, W, H)
+    return b
+
+
+@OBJECTS.kind("chest")
+def _object_chest(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.15, W - 12, H * 0.8, "#8a6a44", width=6)
+    for x in (0.2, 0.5, 0.8):
+        b += line(rnd, W * x, H * 0.15, W * x, H * 0.95, 8, "#6e6a62")
+    b += box(rnd, W * 0.45, H * 0.45, W * 0.1, H * 0.12, "#1c1a18", width=2)
+    return b
+
+
+@OBJECTS.kind("small_door")
+def _object_small_door(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 8, "#7a5e40", width=6)
+    b += line(rnd, 6, H * 0.5, W - 6, H * 0.5, 10, "#a09080")
+    return b
+
+
+@OBJECTS.kind("lanterns_unlit")
+def _object_lanterns_unlit(kind, W, H, rnd):
+    b = ""
+    for i in range(4):
+        b += lantern(rnd, W * (0.14 + i * 0.24), H * 0.55, H * 0.26, mark=True)
+    return b
+
+
+@OBJECTS.kind("lantern_141")
+def _object_lantern_141(kind, W, H, rnd):
+    b = ""
+    b += lantern(rnd, W / 2, H * 0.55, W * 0.36, lit=False, mark=True, paper="#fbf8ef")
+    return b
+
+
+@OBJECTS.kind("wangbo", "liushen", "xiaochuan")
+def _object_wangbo(kind, W, H, rnd):
+    b = ""
+    if kind == "liushen":
+        b += box(rnd, 6, H * 0.35, W * 0.55, H * 0.63, "#6a5038", width=5)
+        b += box(rnd, 0, H * 0.22, W * 0.62, H * 0.14, RED, width=4)
+        for i in range(3):
+            b += ellipse(W * (0.1 + i * 0.16), H * 0.55, 14, 18, "#c8b070", 1, INK, 3)
+        b += figure(rnd, W * 0.78, H - 4, H * 0.62, "#6a3a40")
+    elif kind == "wangbo":
+        b += figure(rnd, W / 2, H - 4, H * 0.94, "#4a4a44", hunched=True)
+        b += line(rnd, W * 0.8, H * 0.45, W * 0.9, H - 4, 6, WOOD)
+    else:
+        b += figure(rnd, W / 2, H - 4, H * 0.94, "#3a6ab0", child=True)
+        b += ellipse(W * 0.7, H * 0.5, 8, 8, "#e0c050", 1, INK, 2)
+    return b
+
+
+@OBJECTS.kind("phone_booth")
+def _object_phone_booth(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 8, 8, W - 16, H - 12, "#a83a2a", width=6)
+    b += box(rnd, 22, H * 0.2, W - 44, H * 0.4, "#1c2230", width=4)
+    b += box(rnd, W * 0.35, H * 0.3, W * 0.3, H * 0.18, "#2a2a28", width=3)
+    return b
+
+
+@OBJECTS.kind("old_wall", "wall_hole")
+def _object_old_wall(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 4, 4, W - 8, H - 8, "#8a7a60" if kind == "old_wall" else "#0e0c0a", width=5)
+    if kind == "old_wall":
+        for r in range(3):
+            for c in range(4):
+                b += box(rnd, W * 0.25 + c * W * 0.12, H * 0.2 + r * H * 0.2, W * 0.1, H * 0.16,
+                         "#7a9a50" if c in (0, 3) else "#c8b050", width=2)
+    else:
+        b += box(rnd, W * 0.4, H * 0.45, W * 0.2, H * 0.15, "#c8b890", width=2)
+    return b
+
+
+@OBJECTS.kind("stove")
+def _object_stove(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.35, W - 12, H * 0.62, "#7a6a58", width=6)
+    b += ellipse(W / 2, H * 0.34, W * 0.32, H * 0.1, "#2a2420", 1, INK, 4)
+    b += ellipse(W / 2, H * 0.25, W * 0.26, H * 0.14, "#3a3028", 1, INK, 5)
+    b += box(rnd, W * 0.35, H * 0.65, W * 0.3, H * 0.22, "#1a100a", width=3)
+    b += glow(W / 2, H * 0.78, W * 0.2, "#e07030", 0.6, "st")
+    return b
+
+
+@OBJECTS.kind("cupboard")
+def _object_cupboard(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 8, WOOD, width=6)
+    b += line(rnd, W / 2, 6, W / 2, H - 4, 4, INK)
+    b += box(rnd, W * 0.58, H * 0.3, W * 0.2, H * 0.3, "#d8e0d0", width=2, opacity=0.7)
+    return b
+
+
+@OBJECTS.kind("tongs")
+def _object_tongs(kind, W, H, rnd):
+    b = ""
+    b += line(rnd, W * 0.4, 6, W * 0.45, H - 4, 7, "#3a3a38")
+    b += line(rnd, W * 0.6, 6, W * 0.55, H - 4, 7, "#3a3a38")
+    return b
+
+
+@OBJECTS.kind("spider_picture")
+def _object_spider_picture(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 12, "#d8ccb0", width=5)
+    b += spider(rnd, W / 2, H / 2, W * 0.22, lanterns=True, lit=True)
+    return b
+
+
+@OBJECTS.kind("chest_locked", "chest_open")
+def _object_chest_locked(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.3, W - 12, H * 0.66, "#5a3a24", width=6)
+    if kind == "chest_open":
+        b += box(rnd, 12, H * 0.34, W - 24, H * 0.2, "#1a120c", width=3)
+        b += '<path d="M6 %.1f L%d 4 L%d 4 L%d %.1f Z" fill="#6a4a30" stroke="%s" stroke-width="4"/>' % (
+            H * 0.3, 16, W - 16, W - 6, H * 0.3, INK)
+    else:
+        b += box(rnd, 6, H * 0.1, W - 12, H * 0.22, "#6a4a30", width=5)
+        for i in range(3):
+            b += ellipse(W * (0.4 + i * 0.1), H * 0.5, 7, 7, "#b89a62", 1, INK, 2)
+    return b
+
+
+@OBJECTS.kind("book", "ledger")
+def _object_book(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 10, H * 0.4, W - 20, H * 0.5, "#8a6a40" if kind == "book" else "#3a3a4a", width=4)
+    b += box(rnd, 14, H * 0.36, W - 28, H * 0.1, "#e8e0c8", width=2)
+    return b
+
+
+@OBJECTS.kind("offering_table")
+def _object_offering_table(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.25, W - 12, H * 0.2, "#4a2a20", width=5)
+    b += line(rnd, 20, H * 0.45, 20, H - 4, 8, "#4a2a20")
+    b += line(rnd, W - 20, H * 0.45, W - 20, H - 4, 8, "#4a2a20")
+    b += ellipse(W / 2, H * 0.2, W * 0.1, H * 0.08, "#8a8070", 1, INK, 3)
+    b += grain(rnd, W, H * 0.3, 30, "#a09880", 0.6, 2)
+    return b
+
+
+@OBJECTS.kind("bagua")
+def _object_bagua(kind, W, H, rnd):
+    b = ""
+    b += ellipse(W / 2, H / 2, W * 0.45, H * 0.45, "#6a4a2a", 1, INK, 6)
+    for i in range(8):
+        a = i * math.pi / 4
+        b += line(rnd, W / 2 + math.cos(a) * W * 0.25, H / 2 + math.sin(a) * H * 0.25,
+                  W / 2 + math.cos(a) * W * 0.4, H / 2 + math.sin(a) * H * 0.4, 6, "#c8a870")
+    b += ellipse(W / 2, H / 2, W * 0.16, H * 0.16, "#e8e0cc", 1, INK, 3)
+    return b
+
+
+@OBJECTS.kind("fish_gate", "fish_gate_open")
+def _object_fish_gate(kind, W, H, rnd):
+    b = ""
+    if kind == "fish_gate":
+        b += box(rnd, 6, 6, W - 12, H - 8, "#4a3a28", width=7)
+        for r in range(3):
+            for c in range(5):
+                b += fish(W * (0.15 + c * 0.175), H * (0.3 + r * 0.18), 9, "#c8a870")
+    else:
+        b += box(rnd, 6, 6, W - 12, H - 8, "#0d0b09", width=7)
+        b += glow(W / 2, H * 0.6, W * 0.6, "#8ea0b0", 0.3, "fg")
+    return b
+
+
+@OBJECTS.kind("vegetables")
+def _object_vegetables(kind, W, H, rnd):
+    b = ""
+    for i in range(6):
+        x = W * (0.1 + i * 0.16)
+        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#5a8a40" stroke="%s" stroke-width="3"/>' % (
+            x, H - 6, x - 22, H * 0.3, x, 8, x + 22, H * 0.3, x, H - 6, INK)
+    return b
+
+
+@OBJECTS.kind("stones", "stones_night")
+def _object_stones(kind, W, H, rnd):
+    b = ""
+    for i, (x, y, r) in enumerate(((0.3, 0.7, 0.3), (0.65, 0.72, 0.28), (0.48, 0.38, 0.24))):
+        b += ellipse(W * x, H * y, W * r, H * r * 0.9, "#6e6a62", 1, INK, 5)
+    if kind == "stones_night":
+        b += ellipse(W * 0.46, H * 0.82, 10, 5, "#c8b070", 0.8)
+    return b
+
+
+@OBJECTS.kind("pond")
+def _object_pond(kind, W, H, rnd):
+    b = ""
+    b += ellipse(W / 2, H / 2, W * 0.48, H * 0.42, "#101418", 1, INK, 5)
+    b += line(rnd, W * 0.2, H * 0.4, W * 0.5, H * 0.42, 3, "#6a7a80", 0.6)
+    return b
+
+
+@OBJECTS.kind("iron_gate", "iron_gate_open")
+def _object_iron_gate(kind, W, H, rnd):
+    b = ""
+    if kind == "iron_gate":
+        for i in range(7):
+            b += line(rnd, 12 + i * (W - 24) / 6, 6, 12 + i * (W - 24) / 6, H - 4, 7, "#3a3a3c")
+        b += line(rnd, 8, H * 0.15, W - 8, H * 0.15, 8, "#3a3a3c")
+        b += line(rnd, 8, H * 0.6, W - 8, H * 0.6, 8, "#3a3a3c")
+        for i in range(6):
+            b += ellipse(W * (0.3 + i * 0.08), H * (0.45 + (i % 2) * 0.05), 10, 7, "none", 1, "#7a7a70", 5)
+        b += box(rnd, W * 0.42, H * 0.5, W * 0.16, H * 0.14, "#6a5a40", width=4)
+    else:
+        b += line(rnd, 12, 6, 12, H - 4, 8, "#3a3a3c")
+        b += '<path d="M14 %.1f L%d %.1f L%d %.1f L14 %.1f" fill="none" stroke="#3a3a3c" stroke-width="7"/>' % (
+            H * 0.15, W * 0.3, H * 0.25, W * 0.3, H * 0.7, H * 0.6)
+    return b
+
+
+@OBJECTS.kind("shrine_altar")
+def _object_shrine_altar(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.55, W - 12, H * 0.42, "#3a1c18", width=6)
+    for r in range(2):
+        for c in range(6):
+            b += lantern(rnd, W * (0.1 + c * 0.16), H * (0.18 + r * 0.22), 14, lit=True)
+    return b
+
+
+@OBJECTS.kind("keypad_door")
+def _object_keypad_door(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 8, "#3a2418", width=7)
+    b += spider(rnd, W / 2, H * 0.3, W * 0.2, lanterns=True)
+    b += box(rnd, W * 0.62, H * 0.5, W * 0.22, H * 0.2, "#202428", width=3)
+    for r in range(3):
+        for c in range(3):
+            b += '<rect x="%.1f" y="%.1f" width="7" height="7" fill="#70c090"/>' % (
+                W * 0.65 + c * 11, H * 0.53 + r * 11)
+    return b
+
+
+@OBJECTS.kind("back_table")
+def _object_back_table(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.3, W - 12, H * 0.2, "#3a2418", width=5)
+    b += line(rnd, 24, H * 0.5, 24, H - 4, 9, "#3a2418")
+    b += line(rnd, W - 24, H * 0.5, W - 24, H - 4, 9, "#3a2418")
+    b += lantern(rnd, W / 2, H * 0.1, 14, paper="#fbf8ef")
+    return b
+
+
+@OBJECTS.kind("camp_bed")
+def _object_camp_bed(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, H * 0.3, W - 12, H * 0.35, "#5a6a50", width=5)
+    b += box(rnd, W * 0.5, H * 0.25, W * 0.45, H * 0.3, "#c85a6a", width=4)
+    b += line(rnd, 16, H * 0.65, 8, H - 4, 6, INK)
+    b += line(rnd, W - 16, H * 0.65, W - 8, H - 4, 6, INK)
+    return b
+
+
+@OBJECTS.kind("bowl", "bowl_full")
+def _object_bowl(kind, W, H, rnd):
+    b = ""
+    b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#e8e0d0" stroke="%s" stroke-width="5"/>' % (
+        W * 0.15, H * 0.45, W / 2, H * 1.1, W * 0.85, H * 0.45, INK)
+    if kind == "bowl_full":
+        b += ellipse(W / 2, H * 0.47, W * 0.33, H * 0.07, "#4a2a18", 1)
+    return b
+
+
+@OBJECTS.kind("cup", "cup_full")
+def _object_cup(kind, W, H, rnd):
+    b = ""
+    b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#e8e0d0" stroke="%s" stroke-width="5"/>' % (
+        W * 0.3, H * 0.4, W * 0.38, H * 0.85, W * 0.62, H * 0.85, W * 0.7, H * 0.4, INK)
+    if kind == "cup_full":
+        b += ellipse(W / 2, H * 0.43, W * 0.18, H * 0.05, "#8a7a40", 1)
+        b += line(rnd, W * 0.4, H * 0.43, W * 0.6, H * 0.46, 3, "#5a2a18")
+    return b
+
+
+@OBJECTS.kind("cage", "cage_full")
+def _object_cage(kind, W, H, rnd):
+    b = ""
+    b += ellipse(W / 2, H * 0.55, W * 0.3, H * 0.35, "none", 1, "#a08040", 5)
+    for i in range(5):
+        x = W * (0.26 + i * 0.12)
+        b += line(rnd, x, H * 0.25, x, H * 0.88, 3, "#a08040")
+    if kind == "cage_full":
+        b += ellipse(W / 2, H * 0.7, 14, 7, "#3a2a18", 1)
+    return b
+
+
+@OBJECTS.kind("white_lantern")
+def _object_white_lantern(kind, W, H, rnd):
+    b = ""
+    b += lantern(rnd, W / 2, H * 0.5, W * 0.34, paper="#fbf8ef")
+    return b
+
+
+@OBJECTS.fallback
+def _object_fallback(kind, W, H, rnd):
+    b = ""
+    b += box(rnd, 6, 6, W - 12, H - 12, "#6a5a48", width=5)
+    return b
+
+
 def draw_object(kind, w, h, seed):
     """The picture of one map object of `kind`, w x h world units (100 px each)."""
     W, H = int(round(w * 100)), int(round(h * 100))
     rnd = random.Random(seed)
     b = ""
-    if kind in ("door", "door_back", "door_side", "door_inner", "door_front", "door_dark"):
-        fill = {"door_front": "#4a3a28", "door_dark": "#2a2420", "door_inner": "#5a4a36"}.get(kind, WOOD)
-        b += box(rnd, 6, 6, W - 12, H - 8, fill, width=6)
-        b += box(rnd, 18, 20, W - 36, H * 0.38, "#000000", width=3, opacity=0.18)
-        b += box(rnd, 18, H * 0.5, W - 36, H * 0.42, "#000000", width=3, opacity=0.18)
-        b += ellipse(W * 0.78, H * 0.52, 6, 6, "#b89a62", 1, INK, 2)
-        if kind == "door_front":
-            b += box(rnd, W * 0.3, H * 0.45, W * 0.4, 14, "#3a3430", width=3)
-            b += ellipse(W * 0.5, H * 0.5, 10, 12, "#6e6a62", 1, INK, 3)
-        if kind == "door_dark":
-            b += ellipse(W / 2, H * 0.3, W * 0.2, W * 0.2, RED, 0.5)
-    elif kind in ("door_front_open", "door_inner_open", "small_door_open"):
-        b += box(rnd, 6, 6, W - 12, H - 8, "#0d0b09", width=6)
-        b += '<path d="M%d %d L%d %d L%d %d L%d %d Z" fill="%s" stroke="%s" stroke-width="4"/>' % (
-            6, 6, W * 0.28, 20, W * 0.28, H - 14, 6, H - 2, WOOD, INK)
-        b += glow(W * 0.6, H * 0.6, W * 0.5, "#8ea0b0", 0.25, "dg")
-    elif kind == "gate":
-        b += box(rnd, 8, H * 0.12, W - 16, H * 0.88 - 4, "#3a2e22", width=7)
-        b += '<path d="M0 %.1f L%d %.1f L%d %.1f L%d %.1f Z" fill="%s" stroke="%s" stroke-width="5"/>' % (
-            H * 0.16, W / 2, 4, W, H * 0.16, W / 2, H * 0.1, SOOT, INK)
-        b += box(rnd, W * 0.22, H * 0.3, W * 0.56, H * 0.68, "#5a4630", width=5)
-        b += lantern(rnd, W * 0.12, H * 0.3, W * 0.07)
-        b += lantern(rnd, W * 0.88, H * 0.3, W * 0.07)
-    elif kind in ("matches", "candy"):
-        colour = "#b8432e" if kind == "matches" else "#e9e2d0"
-        b += box(rnd, W * 0.2, H * 0.45, W * 0.6, H * 0.35, colour, width=4)
-        if kind == "matches":
-            b += box(rnd, W * 0.3, H * 0.5, W * 0.4, H * 0.12, "#e2c890", width=2)
-        else:
-            b += '<path d="M%.1f %.1f h%.1f" stroke="#3a6ab0" stroke-width="6"/>' % (W * 0.25, H * 0.6, W * 0.5)
-            b += ellipse(W * 0.2, H * 0.62, 10, 14, "#e9e2d0", 1, INK, 3)
-            b += ellipse(W * 0.8, H * 0.62, 10, 14, "#e9e2d0", 1, INK, 3)
-        b += glow(W / 2, H / 2, W * 0.45, "#fff0c0", 0.25, "sg")
-    elif kind in ("lamp", "lamp_lit"):
-        lit = kind == "lamp_lit"
-        if lit:
-            b += glow(W / 2, H * 0.4, W * 0.5, CANDLE, 0.7, "lamp")
-        b += ellipse(W / 2, H * 0.78, W * 0.32, H * 0.14, "#6a5a40", 1, INK, 4)
-        b += ellipse(W / 2, H * 0.45, W * 0.22, H * 0.26, "#c8d0c8" if not lit else "#f4dc9a", 0.7, INK, 4)
-        b += box(rnd, W * 0.42, H * 0.14, W * 0.16, H * 0.08, SOOT, width=3)
-        if lit:
-            b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#ffd070"/>' % (
-                W / 2, H * 0.3, W * 0.56, H * 0.45, W / 2, H * 0.55, W * 0.44, H * 0.45, W / 2, H * 0.3)
-    elif kind == "calendar":
-        b += box(rnd, 8, 8, W - 16, H - 16, "#e6dcc4", width=4)
-        b += box(rnd, 8, 8, W - 16, H * 0.25, RED, width=4)
-        for r in range(4):
-            for c in range(4):
-                b += '<rect x="%.1f" y="%.1f" width="10" height="7" fill="%s" opacity="0.6"/>' % (
-                    16 + c * (W - 40) / 4, H * 0.38 + r * 14, INK)
-        b += line(rnd, W * 0.3, H * 0.62, W * 0.55, H * 0.72, 5, RED)
-    elif kind in ("window", "papercut_window"):
-        b += box(rnd, 6, 6, W - 12, H - 12, "#1c2230" if kind == "window" else "#c8c0a8", width=7)
-        for i in range(1, 4):
-            b += line(rnd, 6 + i * (W - 12) / 4, 6, 6 + i * (W - 12) / 4, H - 6, 4, INK)
-            b += line(rnd, 6, 6 + i * (H - 12) / 4, W - 6, 6 + i * (H - 12) / 4, 4, INK)
-        if kind == "window":
-            for i in range(5):
-                b += lantern(rnd, W * (0.2 + i * 0.14), H * (0.3 + (i % 2) * 0.06), 5, lit=True)
-        else:
-            for r in range(3):
-                for c in range(5):
-                    b += fish(W * (0.14 + c * 0.18), H * (0.25 + r * 0.25), 10, RED)
-    elif kind == "bed_look":
-        b += box(rnd, 6, H * 0.35, W - 12, H * 0.55, "#6a6050", width=5)
-        b += ellipse(W * 0.3, H * 0.4, W * 0.22, H * 0.12, "#d8d0c0", 1, INK, 3)
-    elif kind in ("wick", "flame"):
-        if kind == "flame":
-            b += glow(W / 2, H * 0.4, W * 0.5, CANDLE, 0.8, "fl")
-            b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#ffcf60" stroke="%s" stroke-width="3"/>' % (
-                W / 2, H * 0.1, W * 0.72, H * 0.45, W / 2, H * 0.7, W * 0.28, H * 0.45, W / 2, H * 0.1, RED)
-        b += line(rnd, W / 2, H * 0.62, W / 2, H * 0.9, 12, SOOT)
-    elif kind == "altar":
-        b += box(rnd, 6, H * 0.45, W - 12, H * 0.5, "#4a2a20", width=6)
-        b += box(rnd, W * 0.35, 6, W * 0.3, H * 0.4, "#d8ccb0", width=4)
-        b += spider(rnd, W / 2, H * 0.22, H * 0.14, lanterns=True)
-        for x in (W * 0.15, W * 0.85):
-            b += box(rnd, x - 6, H * 0.22, 12, H * 0.22, "#f0ead8", width=2)
-            b += glow(x, H * 0.2, 22, CANDLE, 0.7, "c%d" % int(x))
-    elif kind == "photo":
-        b += box(rnd, 6, 6, W - 12, H - 12, "#8a7e68", width=6)
-        for i, s in enumerate((1.0, 1.1, 0.7, 0.9)):
-            b += figure(rnd, W * (0.2 + i * 0.2), H - 14, (H - 30) * s * 0.8, "#3a3630")
-    elif kind == "treasure_box":
-        b += box(rnd, 8, H * 0.2, W - 16, H * 0.72, "#6a4a2c", width=5)
-        for r in range(BOX_ROWS):
-            for c in range(BOX_COLS):
-                b += ellipse(W * (0.2 + c * 0.2), H * (0.34 + r * 0.14), 6, 6, "#c8a870", 1, INK, 2)
-    elif kind == "hoop":
-        b += ellipse(W / 2, H / 2, W * 0.44, H * 0.44, "#e8e0cc", 1, "#7a5a3a", 8)
-        for i in sorted(LIT):
-            r, c = divmod(i, BOX_COLS)
-            b += '<rect x="%.1f" y="%.1f" width="12" height="12" fill="%s"/>' % (
-                W / 2 + (c - BOX_COLS / 2) * 14 + 1, H / 2 + (r - BOX_ROWS / 2) * 16 + 2, RED)
-    elif kind == "drawing":
-        b += box(rnd, 6, 6, W - 12, H - 12, "#efe6cc", width=3)
-        b += box(rnd, W * 0.35, H * 0.3, W * 0.35, H * 0.5, "#8a8070", width=3)
-        b += figure(rnd, W * 0.2, H * 0.85, H * 0.5, "#b8432e", child=True)
-        b += figure(rnd, W * 0.82, H * 0.85, H * 0.6, "#3a6ab0", child=True)
-    elif kind in ("radio", "old_radio"):
-        b += box(rnd, 6, H * 0.25, W - 12, H * 0.7, "#5a4030", width=5)
-        b += ellipse(W * 0.3, H * 0.6, W * 0.14, W * 0.14, "#2a2420", 1, INK, 3)
-        b += box(rnd, W * 0.55, H * 0.42, W * 0.32, H * 0.16, "#d8c890", width=2)
-        b += line(rnd, W * 0.7, H * 0.25, W * 0.9, 4, 3, INK)
-    elif kind in ("hatch", "hatch_cement"):
-        b += box(rnd, 4, H * 0.3, W - 8, H * 0.6, "#4a4a48" if kind == "hatch" else "#9a968a", width=5)
-        if kind == "hatch":
-            b += ellipse(W / 2, H * 0.6, 12, 8, "#2a2a28", 1, INK, 3)
-            b += line(rnd, W * 0.7, H * 0.2, W * 0.95, H * 0.1, 6, INK)
-        else:
-            b += grain(rnd, W, H, 40, "#5a5650", 0.5, 3)
-    elif kind in ("power_box", "power_box_open"):
-        b += box(rnd, 8, 8, W - 16, H - 16, "#5a6258", width=5)
-        if kind == "power_box":
-            for x, y in ((18, 18), (W - 18, 18), (18, H - 18), (W - 18, H - 18)):
-                b += ellipse(x, y, 5, 5, "#b8b0a0", 1, INK, 2)
-            b += line(rnd, W * 0.4, H * 0.35, W * 0.6, H * 0.55, 6, "#d8c040")
-            b += line(rnd, W * 0.6, H * 0.35, W * 0.4, H * 0.55, 6, "#d8c040")
-        else:
-            b += box(rnd, 18, 18, W - 36, H - 36, "#1c1e1c", width=3)
-            for i, c in enumerate(("#b8432e", "#3a6ab0", "#d8c040", "#4a8a4a")):
-                b += line(rnd, 24, 30 + i * (H - 60) / 3, W - 24, 40 + i * (H - 60) / 3, 5, c)
-    elif kind == "well":
-        b += ellipse(W / 2, H * 0.45, W * 0.45, H * 0.14, "#6e6a62", 1, INK, 5)
-        b += box(rnd, W * 0.05, H * 0.45, W * 0.9, H * 0.5, STONE, width=5)
-        b += ellipse(W / 2, H * 0.4, W * 0.36, H * 0.08, "#3e5a58", 1, INK, 3)
-    elif kind in ("grandpa_bed", "grandpa_awake"):
-        b += box(rnd, 6, H * 0.4, W - 12, H * 0.55, "#5a4a36", width=5)
-        b += ellipse(W * 0.22, H * 0.38, W * 0.1, H * 0.12, "#d8d0c0", 1, INK, 3)
-        b += ellipse(W * 0.24, H * 0.28, W * 0.06, H * 0.12, "#c9b89a", 1, INK, 3)
-        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="#6a6a70" stroke="%s" stroke-width="4"/>' % (
-            W * 0.3, H * 0.42, W * 0.6, H * 0.15, W * 0.92, H * 0.42, INK)
-        if kind == "grandpa_awake":
-            b += ellipse(W * 0.25, H * 0.26, 4, 3, INK)
-            b += line(rnd, W * 0.35, H * 0.38, W * 0.5, H * 0.2, 8, "#c9b89a")
-    elif kind == "tally":
-        for g in range(9):
-            x0, y0 = 10 + (g % 5) * (W - 20) / 5, 20 + (g // 5) * H * 0.45
-            for s in range(5 if g < 8 else 2):
-                if s == 0:
-                    b += line(rnd, x0, y0 + 6, x0 + 30, y0 + 6, 3, "#e8e0c8", 0.8)
-                elif s == 1:
-                    b += line(rnd, x0 + 15, y0 + 6, x0 + 15, y0 + 50, 3, "#e8e0c8", 0.8)
-                else:
-                    b += line(rnd, x0 + 4, y0 + 14 + s * 10, x0 + 28, y0 + 14 + s * 10, 3, "#e8e0c8", 0.8)
-    elif kind == "chain":
-        for i in range(7):
-            b += ellipse(W / 2, 14 + i * (H - 40) / 7, 10, 14, "none", 1, "#8a8880", 5)
-        b += ellipse(W / 2, H - 20, 22, 16, "none", 1, "#8a8880", 7)
-    elif kind == "rack":
-        b += line(rnd, 10, 10, 10, H - 4, 8, "#8a8a84")
-        b += line(rnd, W - 10, 10, W - 10, H - 4, 8, "#8a8a84")
-        b += line(rnd, 10, H * 0.2, W - 10, H * 0.2, 6, "#8a8a84")
-        for i in range(4):
-            x = 30 + i * (W - 60) / 3
-            b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#c8c8bc")
-            b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#c8c8bc")
-    elif kind == "comb_floor":
-        b += comb(rnd, W, H)
-    elif kind == "chest":
-        b += box(rnd, 6, H * 0.15, W - 12, H * 0.8, "#8a6a44", width=6)
-        for x in (0.2, 0.5, 0.8):
-            b += line(rnd, W * x, H * 0.15, W * x, H * 0.95, 8, "#6e6a62")
-        b += box(rnd, W * 0.45, H * 0.45, W * 0.1, H * 0.12, "#1c1a18", width=2)
-    elif kind in ("small_door",):
-        b += box(rnd, 6, 6, W - 12, H - 8, "#7a5e40", width=6)
-        b += line(rnd, 6, H * 0.5, W - 6, H * 0.5, 10, "#a09080")
-    elif kind == "lanterns_unlit":
-        for i in range(4):
-            b += lantern(rnd, W * (0.14 + i * 0.24), H * 0.55, H * 0.26, mark=True)
-    elif kind == "lantern_141":
-        b += lantern(rnd, W / 2, H * 0.55, W * 0.36, lit=False, mark=True, paper="#fbf8ef")
-    elif kind in ("wangbo", "liushen", "xiaochuan"):
-        if kind == "liushen":
-            b += box(rnd, 6, H * 0.35, W * 0.55, H * 0.63, "#6a5038", width=5)
-            b += box(rnd, 0, H * 0.22, W * 0.62, H * 0.14, RED, width=4)
-            for i in range(3):
-                b += ellipse(W * (0.1 + i * 0.16), H * 0.55, 14, 18, "#c8b070", 1, INK, 3)
-            b += figure(rnd, W * 0.78, H - 4, H * 0.62, "#6a3a40")
-        elif kind == "wangbo":
-            b += figure(rnd, W / 2, H - 4, H * 0.94, "#4a4a44", hunched=True)
-            b += line(rnd, W * 0.8, H * 0.45, W * 0.9, H - 4, 6, WOOD)
-        else:
-            b += figure(rnd, W / 2, H - 4, H * 0.94, "#3a6ab0", child=True)
-            b += ellipse(W * 0.7, H * 0.5, 8, 8, "#e0c050", 1, INK, 2)
-    elif kind == "phone_booth":
-        b += box(rnd, 8, 8, W - 16, H - 12, "#a83a2a", width=6)
-        b += box(rnd, 22, H * 0.2, W - 44, H * 0.4, "#1c2230", width=4)
-        b += box(rnd, W * 0.35, H * 0.3, W * 0.3, H * 0.18, "#2a2a28", width=3)
-    elif kind in ("old_wall", "wall_hole"):
-        b += box(rnd, 4, 4, W - 8, H - 8, "#8a7a60" if kind == "old_wall" else "#0e0c0a", width=5)
-        if kind == "old_wall":
-            for r in range(3):
-                for c in range(4):
-                    b += box(rnd, W * 0.25 + c * W * 0.12, H * 0.2 + r * H * 0.2, W * 0.1, H * 0.16,
-                             "#7a9a50" if c in (0, 3) else "#c8b050", width=2)
-        else:
-            b += box(rnd, W * 0.4, H * 0.45, W * 0.2, H * 0.15, "#c8b890", width=2)
-    elif kind == "stove":
-        b += box(rnd, 6, H * 0.35, W - 12, H * 0.62, "#7a6a58", width=6)
-        b += ellipse(W / 2, H * 0.34, W * 0.32, H * 0.1, "#2a2420", 1, INK, 4)
-        b += ellipse(W / 2, H * 0.25, W * 0.26, H * 0.14, "#3a3028", 1, INK, 5)
-        b += box(rnd, W * 0.35, H * 0.65, W * 0.3, H * 0.22, "#1a100a", width=3)
-        b += glow(W / 2, H * 0.78, W * 0.2, "#e07030", 0.6, "st")
-    elif kind == "cupboard":
-        b += box(rnd, 6, 6, W - 12, H - 8, WOOD, width=6)
-        b += line(rnd, W / 2, 6, W / 2, H - 4, 4, INK)
-        b += box(rnd, W * 0.58, H * 0.3, W * 0.2, H * 0.3, "#d8e0d0", width=2, opacity=0.7)
-    elif kind == "tongs":
-        b += line(rnd, W * 0.4, 6, W * 0.45, H - 4, 7, "#3a3a38")
-        b += line(rnd, W * 0.6, 6, W * 0.55, H - 4, 7, "#3a3a38")
-    elif kind == "spider_picture":
-        b += box(rnd, 6, 6, W - 12, H - 12, "#d8ccb0", width=5)
-        b += spider(rnd, W / 2, H / 2, W * 0.22, lanterns=True, lit=True)
-    elif kind in ("chest_locked", "chest_open"):
-        b += box(rnd, 6, H * 0.3, W - 12, H * 0.66, "#5a3a24", width=6)
-        if kind == "chest_open":
-            b += box(rnd, 12, H * 0.34, W - 24, H * 0.2, "#1a120c", width=3)
-            b += '<path d="M6 %.1f L%d 4 L%d 4 L%d %.1f Z" fill="#6a4a30" stroke="%s" stroke-width="4"/>' % (
-                H * 0.3, 16, W - 16, W - 6, H * 0.3, INK)
-        else:
-            b += box(rnd, 6, H * 0.1, W - 12, H * 0.22, "#6a4a30", width=5)
-            for i in range(3):
-                b += ellipse(W * (0.4 + i * 0.1), H * 0.5, 7, 7, "#b89a62", 1, INK, 2)
-    elif kind in ("book", "ledger"):
-        b += box(rnd, 10, H * 0.4, W - 20, H * 0.5, "#8a6a40" if kind == "book" else "#3a3a4a", width=4)
-        b += box(rnd, 14, H * 0.36, W - 28, H * 0.1, "#e8e0c8", width=2)
-    elif kind == "offering_table":
-        b += box(rnd, 6, H * 0.25, W - 12, H * 0.2, "#4a2a20", width=5)
-        b += line(rnd, 20, H * 0.45, 20, H - 4, 8, "#4a2a20")
-        b += line(rnd, W - 20, H * 0.45, W - 20, H - 4, 8, "#4a2a20")
-        b += ellipse(W / 2, H * 0.2, W * 0.1, H * 0.08, "#8a8070", 1, INK, 3)
-        b += grain(rnd, W, H * 0.3, 30, "#a09880", 0.6, 2)
-    elif kind == "bagua":
-        b += ellipse(W / 2, H / 2, W * 0.45, H * 0.45, "#6a4a2a", 1, INK, 6)
-        for i in range(8):
-            a = i * math.pi / 4
-            b += line(rnd, W / 2 + math.cos(a) * W * 0.25, H / 2 + math.sin(a) * H * 0.25,
-                      W / 2 + math.cos(a) * W * 0.4, H / 2 + math.sin(a) * H * 0.4, 6, "#c8a870")
-        b += ellipse(W / 2, H / 2, W * 0.16, H * 0.16, "#e8e0cc", 1, INK, 3)
-    elif kind in ("fish_gate", "fish_gate_open"):
-        if kind == "fish_gate":
-            b += box(rnd, 6, 6, W - 12, H - 8, "#4a3a28", width=7)
-            for r in range(3):
-                for c in range(5):
-                    b += fish(W * (0.15 + c * 0.175), H * (0.3 + r * 0.18), 9, "#c8a870")
-        else:
-            b += box(rnd, 6, 6, W - 12, H - 8, "#0d0b09", width=7)
-            b += glow(W / 2, H * 0.6, W * 0.6, "#8ea0b0", 0.3, "fg")
-    elif kind == "vegetables":
-        for i in range(6):
-            x = W * (0.1 + i * 0.16)
-            b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#5a8a40" stroke="%s" stroke-width="3"/>' % (
-                x, H - 6, x - 22, H * 0.3, x, 8, x + 22, H * 0.3, x, H - 6, INK)
-    elif kind in ("stones", "stones_night"):
-        for i, (x, y, r) in enumerate(((0.3, 0.7, 0.3), (0.65, 0.72, 0.28), (0.48, 0.38, 0.24))):
-            b += ellipse(W * x, H * y, W * r, H * r * 0.9, "#6e6a62", 1, INK, 5)
-        if kind == "stones_night":
-            b += ellipse(W * 0.46, H * 0.82, 10, 5, "#c8b070", 0.8)
-    elif kind == "pond":
-        b += ellipse(W / 2, H / 2, W * 0.48, H * 0.42, "#101418", 1, INK, 5)
-        b += line(rnd, W * 0.2, H * 0.4, W * 0.5, H * 0.42, 3, "#6a7a80", 0.6)
-    elif kind in ("iron_gate", "iron_gate_open"):
-        if kind == "iron_gate":
-            for i in range(7):
-                b += line(rnd, 12 + i * (W - 24) / 6, 6, 12 + i * (W - 24) / 6, H - 4, 7, "#3a3a3c")
-            b += line(rnd, 8, H * 0.15, W - 8, H * 0.15, 8, "#3a3a3c")
-            b += line(rnd, 8, H * 0.6, W - 8, H * 0.6, 8, "#3a3a3c")
-            for i in range(6):
-                b += ellipse(W * (0.3 + i * 0.08), H * (0.45 + (i % 2) * 0.05), 10, 7, "none", 1, "#7a7a70", 5)
-            b += box(rnd, W * 0.42, H * 0.5, W * 0.16, H * 0.14, "#6a5a40", width=4)
-        else:
-            b += line(rnd, 12, 6, 12, H - 4, 8, "#3a3a3c")
-            b += '<path d="M14 %.1f L%d %.1f L%d %.1f L14 %.1f" fill="none" stroke="#3a3a3c" stroke-width="7"/>' % (
-                H * 0.15, W * 0.3, H * 0.25, W * 0.3, H * 0.7, H * 0.6)
-    elif kind == "shrine_altar":
-        b += box(rnd, 6, H * 0.55, W - 12, H * 0.42, "#3a1c18", width=6)
-        for r in range(2):
-            for c in range(6):
-                b += lantern(rnd, W * (0.1 + c * 0.16), H * (0.18 + r * 0.22), 14, lit=True)
-    elif kind == "keypad_door":
-        b += box(rnd, 6, 6, W - 12, H - 8, "#3a2418", width=7)
-        b += spider(rnd, W / 2, H * 0.3, W * 0.2, lanterns=True)
-        b += box(rnd, W * 0.62, H * 0.5, W * 0.22, H * 0.2, "#202428", width=3)
-        for r in range(3):
-            for c in range(3):
-                b += '<rect x="%.1f" y="%.1f" width="7" height="7" fill="#70c090"/>' % (
-                    W * 0.65 + c * 11, H * 0.53 + r * 11)
-    elif kind == "back_table":
-        b += box(rnd, 6, H * 0.3, W - 12, H * 0.2, "#3a2418", width=5)
-        b += line(rnd, 24, H * 0.5, 24, H - 4, 9, "#3a2418")
-        b += line(rnd, W - 24, H * 0.5, W - 24, H - 4, 9, "#3a2418")
-        b += lantern(rnd, W / 2, H * 0.1, 14, paper="#fbf8ef")
-    elif kind == "camp_bed":
-        b += box(rnd, 6, H * 0.3, W - 12, H * 0.35, "#5a6a50", width=5)
-        b += box(rnd, W * 0.5, H * 0.25, W * 0.45, H * 0.3, "#c85a6a", width=4)
-        b += line(rnd, 16, H * 0.65, 8, H - 4, 6, INK)
-        b += line(rnd, W - 16, H * 0.65, W - 8, H - 4, 6, INK)
-    elif kind in ("bowl", "bowl_full"):
-        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="#e8e0d0" stroke="%s" stroke-width="5"/>' % (
-            W * 0.15, H * 0.45, W / 2, H * 1.1, W * 0.85, H * 0.45, INK)
-        if kind == "bowl_full":
-            b += ellipse(W / 2, H * 0.47, W * 0.33, H * 0.07, "#4a2a18", 1)
-    elif kind in ("cup", "cup_full"):
-        b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#e8e0d0" stroke="%s" stroke-width="5"/>' % (
-            W * 0.3, H * 0.4, W * 0.38, H * 0.85, W * 0.62, H * 0.85, W * 0.7, H * 0.4, INK)
-        if kind == "cup_full":
-            b += ellipse(W / 2, H * 0.43, W * 0.18, H * 0.05, "#8a7a40", 1)
-            b += line(rnd, W * 0.4, H * 0.43, W * 0.6, H * 0.46, 3, "#5a2a18")
-    elif kind in ("cage", "cage_full"):
-        b += ellipse(W / 2, H * 0.55, W * 0.3, H * 0.35, "none", 1, "#a08040", 5)
-        for i in range(5):
-            x = W * (0.26 + i * 0.12)
-            b += line(rnd, x, H * 0.25, x, H * 0.88, 3, "#a08040")
-        if kind == "cage_full":
-            b += ellipse(W / 2, H * 0.7, 14, 7, "#3a2a18", 1)
-    elif kind == "white_lantern":
-        b += lantern(rnd, W / 2, H * 0.5, W * 0.34, paper="#fbf8ef")
-    else:
-        b += box(rnd, 6, 6, W - 12, H - 12, "#6a5a48", width=5)
+    b += OBJECTS.draw(kind, W, H, rnd)
     return svg(W, H, b)
 
 
@@ -493,72 +676,136 @@ ITEM_KIND = {6: "matches", 1: "candy", 7: "screwdriver", 8: "handles", 41: "comb
              39: "oil"}
 
 
+@ITEMS.kind("screwdriver")
+def _item_screwdriver(kind, rnd, seed):
+    b = ""
+    b += line(rnd, 30, 98, 64, 64, 18, "#b8432e")
+    b += line(rnd, 64, 64, 104, 24, 6, "#c8c8c0")
+    return b
+
+
+@ITEMS.kind("handles")
+def _item_handles(kind, rnd, seed):
+    b = ""
+    for i in range(4):
+        x = 24 + i * 26
+        b += line(rnd, x, 24, x, 90, 7, "#8a8a80")
+        b += line(rnd, x, 90, x + 16, 96, 8, "#8a8a80")
+    return b
+
+
+@ITEMS.kind("comb")
+def _item_comb(kind, rnd, seed):
+    return comb(rnd, 128, 128)
+
+
+@ITEMS.kind("charm")
+def _item_charm(kind, rnd, seed):
+    b = ""
+    b += box(rnd, 38, 14, 52, 100, "#e0c050", width=3)
+    b += spider(rnd, 64, 56, 9)
+    for i in range(3):
+        b += line(rnd, 54, 84 + i * 8, 74, 84 + i * 8, 3, RED)
+    return b
+
+
+@ITEMS.kind("moon", "sun")
+def _item_moon(kind, rnd, seed):
+    b = ""
+    b += ellipse(64, 64, 44, 44, "#b08a40", 1, INK, 4)
+    if kind == "moon":
+        b += '<path d="M64 32 A32 32 0 1 0 64 96 A22 32 0 1 1 64 32 Z" fill="#e8d8a0" stroke="%s" stroke-width="3"/>' % INK
+    else:
+        b += ellipse(64, 64, 18, 18, "#f0c050", 1, INK, 3)
+        for i in range(8):
+            a = i * math.pi / 4
+            b += line(rnd, 64 + math.cos(a) * 24, 64 + math.sin(a) * 24,
+                      64 + math.cos(a) * 36, 64 + math.sin(a) * 36, 4, "#f0c050", wobble=0.5, steps=2)
+    return b
+
+
+@ITEMS.kind("key")
+def _item_key(kind, rnd, seed):
+    b = ""
+    b += ellipse(44, 50, 18, 18, "none", 1, "#c8a050", 8)
+    b += line(rnd, 58, 62, 104, 100, 8, "#c8a050", wobble=0.5)
+    b += line(rnd, 92, 88, 100, 78, 6, "#c8a050", wobble=0.3, steps=2)
+    return b
+
+
+@ITEMS.kind("seeds")
+def _item_seeds(kind, rnd, seed):
+    b = ""
+    b += box(rnd, 34, 40, 60, 56, "#6a4a30", width=3)
+    for i in range(9):
+        b += ellipse(44 + (i % 3) * 20, 54 + (i // 3) * 14, 5, 4, "#2a2018", 1)
+    return b
+
+
+@ITEMS.kind("soup")
+def _item_soup(kind, rnd, seed):
+    b = ""
+    b += box(rnd, 40, 30, 48, 72, "#5a4030", width=4)
+    b += box(rnd, 52, 18, 24, 14, "#3a2a20", width=3)
+    b += ellipse(64, 70, 16, 12, "#2a1810", 0.8)
+    return b
+
+
+@ITEMS.kind("liquor", "centipede_liquor", "oil")
+def _item_liquor(kind, rnd, seed):
+    b = ""
+    colour = {"liquor": "#d8e0d0", "centipede_liquor": "#a89860", "oil": "#8a6a30"}[kind]
+    b += box(rnd, 42, 40, 44, 70, colour, width=4, opacity=0.9)
+    b += box(rnd, 54, 18, 20, 24, colour, width=3, opacity=0.9)
+    if kind == "centipede_liquor":
+        b += brush(rnd, [(54, 60), (70, 72), (56, 86), (70, 98)], 6, "#5a2a18")
+    return b
+
+
+@ITEMS.kind("greens")
+def _item_greens(kind, rnd, seed):
+    b = ""
+    b += draw_object("vegetables", 1.28, 1.28, seed).split(">", 1)[1].rsplit("</svg>", 1)[0]
+    return b
+
+
+@ITEMS.kind("tongs")
+def _item_tongs(kind, rnd, seed):
+    b = ""
+    b += line(rnd, 40, 20, 60, 110, 7, "#3a3a38")
+    b += line(rnd, 86, 20, 68, 110, 7, "#3a3a38")
+    return b
+
+
+@ITEMS.kind("cricket")
+def _item_cricket(kind, rnd, seed):
+    b = ""
+    b += ellipse(64, 70, 30, 14, "#3a2a18", 1, INK, 3)
+    b += ellipse(34, 64, 10, 9, "#2a1c10", 1)
+    b += line(rnd, 80, 66, 110, 40, 4, INK)
+    b += line(rnd, 70, 70, 100, 100, 4, INK)
+    b += line(rnd, 30, 58, 10, 30, 2, INK)
+    return b
+
+
+@ITEMS.kind("centipede")
+def _item_centipede(kind, rnd, seed):
+    b = ""
+    pts = [(20 + i * 9, 64 + math.sin(i * 0.9) * 14) for i in range(11)]
+    b += brush(rnd, pts, 14, "#5a2a18")
+    for x, y in pts[1:-1]:
+        b += line(rnd, x, y - 10, x - 3, y - 20, 2, INK, wobble=0.3, steps=2)
+        b += line(rnd, x, y + 10, x - 3, y + 20, 2, INK, wobble=0.3, steps=2)
+    return b
+
+
 def draw_item(kind, seed):
     S = 128
     rnd = random.Random(seed)
     b = ellipse(64, 64, 58, 58, "#2a241e", 0.55)
     if kind in ("matches", "candy"):
         return draw_object(kind, 1.28, 1.28, seed)
-    if kind == "screwdriver":
-        b += line(rnd, 30, 98, 64, 64, 18, "#b8432e")
-        b += line(rnd, 64, 64, 104, 24, 6, "#c8c8c0")
-    elif kind == "handles":
-        for i in range(4):
-            x = 24 + i * 26
-            b += line(rnd, x, 24, x, 90, 7, "#8a8a80")
-            b += line(rnd, x, 90, x + 16, 96, 8, "#8a8a80")
-    elif kind == "comb":
-        return svg(S, S, b + comb(rnd, S, S))
-    elif kind == "charm":
-        b += box(rnd, 38, 14, 52, 100, "#e0c050", width=3)
-        b += spider(rnd, 64, 56, 9)
-        for i in range(3):
-            b += line(rnd, 54, 84 + i * 8, 74, 84 + i * 8, 3, RED)
-    elif kind in ("moon", "sun"):
-        b += ellipse(64, 64, 44, 44, "#b08a40", 1, INK, 4)
-        if kind == "moon":
-            b += '<path d="M64 32 A32 32 0 1 0 64 96 A22 32 0 1 1 64 32 Z" fill="#e8d8a0" stroke="%s" stroke-width="3"/>' % INK
-        else:
-            b += ellipse(64, 64, 18, 18, "#f0c050", 1, INK, 3)
-            for i in range(8):
-                a = i * math.pi / 4
-                b += line(rnd, 64 + math.cos(a) * 24, 64 + math.sin(a) * 24,
-                          64 + math.cos(a) * 36, 64 + math.sin(a) * 36, 4, "#f0c050", wobble=0.5, steps=2)
-    elif kind == "key":
-        b += ellipse(44, 50, 18, 18, "none", 1, "#c8a050", 8)
-        b += line(rnd, 58, 62, 104, 100, 8, "#c8a050", wobble=0.5)
-        b += line(rnd, 92, 88, 100, 78, 6, "#c8a050", wobble=0.3, steps=2)
-    elif kind == "seeds":
-        b += box(rnd, 34, 40, 60, 56, "#6a4a30", width=3)
-        for i in range(9):
-            b += ellipse(44 + (i % 3) * 20, 54 + (i // 3) * 14, 5, 4, "#2a2018", 1)
-    elif kind == "soup":
-        b += box(rnd, 40, 30, 48, 72, "#5a4030", width=4)
-        b += box(rnd, 52, 18, 24, 14, "#3a2a20", width=3)
-        b += ellipse(64, 70, 16, 12, "#2a1810", 0.8)
-    elif kind in ("liquor", "centipede_liquor", "oil"):
-        colour = {"liquor": "#d8e0d0", "centipede_liquor": "#a89860", "oil": "#8a6a30"}[kind]
-        b += box(rnd, 42, 40, 44, 70, colour, width=4, opacity=0.9)
-        b += box(rnd, 54, 18, 20, 24, colour, width=3, opacity=0.9)
-        if kind == "centipede_liquor":
-            b += brush(rnd, [(54, 60), (70, 72), (56, 86), (70, 98)], 6, "#5a2a18")
-    elif kind == "greens":
-        b += draw_object("vegetables", 1.28, 1.28, seed).split(">", 1)[1].rsplit("</svg>", 1)[0]
-    elif kind == "tongs":
-        b += line(rnd, 40, 20, 60, 110, 7, "#3a3a38")
-        b += line(rnd, 86, 20, 68, 110, 7, "#3a3a38")
-    elif kind == "cricket":
-        b += ellipse(64, 70, 30, 14, "#3a2a18", 1, INK, 3)
-        b += ellipse(34, 64, 10, 9, "#2a1c10", 1)
-        b += line(rnd, 80, 66, 110, 40, 4, INK)
-        b += line(rnd, 70, 70, 100, 100, 4, INK)
-        b += line(rnd, 30, 58, 10, 30, 2, INK)
-    elif kind == "centipede":
-        pts = [(20 + i * 9, 64 + math.sin(i * 0.9) * 14) for i in range(11)]
-        b += brush(rnd, pts, 14, "#5a2a18")
-        for x, y in pts[1:-1]:
-            b += line(rnd, x, y - 10, x - 3, y - 20, 2, INK, wobble=0.3, steps=2)
-            b += line(rnd, x, y + 10, x - 3, y + 20, 2, INK, wobble=0.3, steps=2)
+    b += ITEMS.draw(kind, rnd, seed)
     return svg(S, S, b)
 
 
@@ -793,42 +1040,78 @@ def herb(rnd, name, cx, cy):
     return b
 
 
+@PAGES.kind(3)
+def _page_3(p, W, H, rnd):
+    b = ""
+    b += box(rnd, 80, 640, 1040, 220, WOOD, width=8)
+    b += ellipse(600, 620, 260, 50, "#6a5a40", 1, INK, 8)
+    b += ellipse(600, 430, 170, 210, "#c8d0c8", 0.35, INK, 8)
+    b += box(rnd, 520, 190, 160, 50, SOOT, width=6)
+    return b
+
+
+@PAGES.kind(4)
+def _page_4(p, W, H, rnd):
+    b = ""
+    b += ellipse(600, 450, 420, 420, "#ece4d0", 1, "#7a5a3a", 26)
+    b += box_grid(rnd, 130, 600, 450)
+    return b
+
+
+@PAGES.kind(5)
+def _page_5(p, W, H, rnd):
+    b = ""
+    b += box(rnd, 380, 160, 520, 560, "#b0a088", width=8)
+    b += grid(rnd, 3, 4, 110, 420, 300, lambda r, c: GREEN if c in (0, 3) else YELLOW)
+    b += placed(draw_object("xiaochuan", 1.0, 1.7, 2), 220, 560, 360)
+    b += placed(draw_object("xiaochuan", 1.0, 1.7, 5), 1030, 580, 300)
+    return b
+
+
+@PAGES.kind(6)
+def _page_6(p, W, H, rnd):
+    b = ""
+    b += box(rnd, 120, 110, 960, 680, "#e8dcc0", width=10)
+    b += fish_board(rnd, 250, 260, 175)
+    return b
+
+
+@PAGES.kind(7)
+def _page_7(p, W, H, rnd):
+    b = ""
+    for i, name in enumerate(HERBS):
+        cx, cy = 200 + (i % 3) * 400, 260 + (i // 3) * 380
+        b += box(rnd, cx - 150, cy - 150, 300, 300, "#e8dcc0", width=4)
+        b += herb(rnd, name, cx, cy)
+    return b
+
+
+@PAGES.kind(8)
+def _page_8(p, W, H, rnd):
+    b = ""
+    for r in range(9):
+        y = 140 + r * 75
+        for c, x in enumerate((140, 380, 620, 860)):
+            colour = RED if (c == 3 and r == 8) else INK
+            b += line(rnd, x, y, x + (60 if c == 3 else 180), y, 9 if c == 3 else 6, colour, 0.8)
+    b += line(rnd, 100, 800, 1100, 800, 4, INK)
+    b += ellipse(900, 740, 40, 40, RED, 0.6)
+    return b
+
+
+@PAGES.kind(9)
+def _page_9(p, W, H, rnd):
+    b = ""
+    b += box(rnd, 60, 560, 1080, 260, "#3a2418", width=8)
+    b += glow(600, 330, 320, "#8ea0b0", 0.12, "p9")
+    return b
+
+
 def draw_page(p):
     W, H = 1200, 900
     rnd = random.Random(p * 31)
     b = paper(rnd, W, H, "#2a241e" if p in (3, 9) else PAPER)
-    if p == 3:
-        b += box(rnd, 80, 640, 1040, 220, WOOD, width=8)
-        b += ellipse(600, 620, 260, 50, "#6a5a40", 1, INK, 8)
-        b += ellipse(600, 430, 170, 210, "#c8d0c8", 0.35, INK, 8)
-        b += box(rnd, 520, 190, 160, 50, SOOT, width=6)
-    elif p == 4:
-        b += ellipse(600, 450, 420, 420, "#ece4d0", 1, "#7a5a3a", 26)
-        b += box_grid(rnd, 130, 600, 450)
-    elif p == 5:
-        b += box(rnd, 380, 160, 520, 560, "#b0a088", width=8)
-        b += grid(rnd, 3, 4, 110, 420, 300, lambda r, c: GREEN if c in (0, 3) else YELLOW)
-        b += placed(draw_object("xiaochuan", 1.0, 1.7, 2), 220, 560, 360)
-        b += placed(draw_object("xiaochuan", 1.0, 1.7, 5), 1030, 580, 300)
-    elif p == 6:
-        b += box(rnd, 120, 110, 960, 680, "#e8dcc0", width=10)
-        b += fish_board(rnd, 250, 260, 175)
-    elif p == 7:
-        for i, name in enumerate(HERBS):
-            cx, cy = 200 + (i % 3) * 400, 260 + (i // 3) * 380
-            b += box(rnd, cx - 150, cy - 150, 300, 300, "#e8dcc0", width=4)
-            b += herb(rnd, name, cx, cy)
-    elif p == 8:
-        for r in range(9):
-            y = 140 + r * 75
-            for c, x in enumerate((140, 380, 620, 860)):
-                colour = RED if (c == 3 and r == 8) else INK
-                b += line(rnd, x, y, x + (60 if c == 3 else 180), y, 9 if c == 3 else 6, colour, 0.8)
-        b += line(rnd, 100, 800, 1100, 800, 4, INK)
-        b += ellipse(900, 740, 40, 40, RED, 0.6)
-    elif p == 9:
-        b += box(rnd, 60, 560, 1080, 260, "#3a2418", width=8)
-        b += glow(600, 330, 320, "#8ea0b0", 0.12, "p9")
+    b += PAGES.draw(p, W, H, rnd)
     return svg(W, H, b)
 
 
@@ -852,92 +1135,161 @@ def draw_story_tip(k):
     return svg(960, 540, body)
 
 
+@HINTS.kind(1)
+def _hint_1(k, b, W, H, rnd):
+    b += box_grid(rnd, 120, W / 2, H / 2)
+    return b
+
+
+@HINTS.kind(2)
+def _hint_2(k, b, W, H, rnd):
+    b = pictogram(rnd, ["treasure_box"], "screwdriver")
+    return b
+
+
+@HINTS.kind(3)
+def _hint_3(k, b, W, H, rnd):
+    b = pictogram(rnd, ["handles"], "chest")
+    return b
+
+
+@HINTS.kind(4)
+def _hint_4(k, b, W, H, rnd):
+    for i in range(4):
+        b += placed(draw_item("handles", i), 140 + i * 230, 200, 160)
+        b += dots(140 + i * 230, 400, i + 1)
+    return b
+
+
+@HINTS.kind(5)
+def _hint_5(k, b, W, H, rnd):
+    b += grid(rnd, 4, 4, 100, 260, 70, lambda r, c: "#5a6258")
+    b += arrow(rnd, 120, 110, 230)
+    for r in range(4):
+        b += lantern(rnd, 720, 115 + r * 100, 22, lit=True)
+    return b
+
+
+@HINTS.kind(6)
+def _hint_6(k, b, W, H, rnd):
+    for i, name in enumerate(("lantern", "lantern", "moon", "sun")):
+        cx = 150 + i * 220
+        if name == "lantern":
+            b += lantern(rnd, cx, 270, 70)
+        else:
+            b += placed(draw_item(name, i), cx, 270, 200)
+    return b
+
+
+@HINTS.kind(7)
+def _hint_7(k, b, W, H, rnd):
+    b += placed(draw_item("charm", 1), 160, 270, 260)
+    for i, n in enumerate((1, 4, 1)):
+        b += box(rnd, 360 + i * 190, 170, 160, 200, "#202428", width=4)
+        b += dots(440 + i * 190, 270, n, 12, "#70c090")
+    return b
+
+
+@HINTS.kind(8)
+def _hint_8(k, b, W, H, rnd):
+    b = pictogram(rnd, ["greens"], "stones_night")
+    return b
+
+
+@HINTS.kind(9)
+def _hint_9(k, b, W, H, rnd):
+    b = pictogram(rnd, ["tongs"], "centipede")
+    return b
+
+
+@HINTS.kind(10)
+def _hint_10(k, b, W, H, rnd):
+    # The seeds from the chest and the recipe's four herbs go into the pot; the salt does not.
+    b += placed(draw_item("seeds", 14), 100, 300, 100)
+    for i, name in enumerate(HERBS[2:]):
+        x = 210 + i * 105
+        b += box(rnd, x - 48, 252, 96, 96, "#e8dcc0", width=3)
+        b += '<g transform="translate(%d 300) scale(0.3)">%s</g>' % (x, herb(rnd, name, 0, 0))
+    b += arrow(rnd, 590, 300, 640)
+    b += placed(picture("stove", 9), 800, 300, 280)
+    b += box(rnd, 52, 62, 96, 96, "#e8dcc0", width=3)
+    b += '<g transform="translate(100 110) scale(0.3)">%s</g>' % herb(rnd, "salt", 0, 0)
+    return b
+
+
+@HINTS.kind(11)
+def _hint_11(k, b, W, H, rnd):
+    b = pictogram(rnd, ["centipede", "liquor"], "stove")
+    return b
+
+
+@HINTS.kind(12)
+def _hint_12(k, b, W, H, rnd):
+    b = pictogram(rnd, ["comb"], "old_wall")
+    return b
+
+
+@HINTS.kind(13)
+def _hint_13(k, b, W, H, rnd):
+    b += grid(rnd, 3, 4, 130, 220, 80, lambda r, c: GREEN if c in (0, 3) else YELLOW)
+    return b
+
+
+@HINTS.kind(14)
+def _hint_14(k, b, W, H, rnd):
+    b += placed(draw_item("sun", 1), 160, 270, 200) + arrow(rnd, 280, 270, 380)
+    b += placed(draw_item("moon", 2), 560, 270, 200) + arrow(rnd, 680, 270, 760)
+    b += placed(draw_object("bagua", 1.6, 1.6, 3), 880, 270, 140)
+    return b
+
+
+@HINTS.kind(15)
+def _hint_15(k, b, W, H, rnd):
+    b = pictogram(rnd, ["bagua"], "book")
+    return b
+
+
+@HINTS.kind(16)
+def _hint_16(k, b, W, H, rnd):
+    for i, creature in enumerate(("toad", "toad", "scorpion")):
+        cx = 200 + i * 280
+        b += ellipse(cx, 270, 120, 120, "#6a4a2c", 1, INK, 6)
+        if creature == "toad":
+            b += ellipse(cx, 280, 60, 44, "#5a6a3a", 1, INK, 4)
+            b += ellipse(cx - 30, 240, 14, 14, "#5a6a3a", 1, INK, 3) + ellipse(cx + 30, 240, 14, 14, "#5a6a3a", 1, INK, 3)
+        else:
+            b += brush(rnd, [(cx - 50, 300), (cx, 290), (cx + 40, 260), (cx + 30, 210), (cx + 5, 200)], 22, "#6a3a20")
+            b += line(rnd, cx - 50, 300, cx - 80, 260, 8, "#6a3a20") + line(rnd, cx - 50, 300, cx - 80, 330, 8, "#6a3a20")
+    return b
+
+
+@HINTS.kind(17)
+def _hint_17(k, b, W, H, rnd):
+    b += fish_board(rnd, 180, 130, 150, "#c8a870")
+    return b
+
+
 def draw_puzzle_tip(k):
     W, H = 960, 540
     rnd = random.Random(2000 + k)
     b = paper(rnd, W, H, "#cfc2a4")
-    if k == 1:
-        b += box_grid(rnd, 120, W / 2, H / 2)
-    elif k == 2:
-        b = pictogram(rnd, ["treasure_box"], "screwdriver")
-    elif k == 3:
-        b = pictogram(rnd, ["handles"], "chest")
-    elif k == 4:
-        for i in range(4):
-            b += placed(draw_item("handles", i), 140 + i * 230, 200, 160)
-            b += dots(140 + i * 230, 400, i + 1)
-    elif k == 5:
-        b += grid(rnd, 4, 4, 100, 260, 70, lambda r, c: "#5a6258")
-        b += arrow(rnd, 120, 110, 230)
-        for r in range(4):
-            b += lantern(rnd, 720, 115 + r * 100, 22, lit=True)
-    elif k == 6:
-        for i, name in enumerate(("lantern", "lantern", "moon", "sun")):
-            cx = 150 + i * 220
-            if name == "lantern":
-                b += lantern(rnd, cx, 270, 70)
-            else:
-                b += placed(draw_item(name, i), cx, 270, 200)
-    elif k == 7:
-        b += placed(draw_item("charm", 1), 160, 270, 260)
-        for i, n in enumerate((1, 4, 1)):
-            b += box(rnd, 360 + i * 190, 170, 160, 200, "#202428", width=4)
-            b += dots(440 + i * 190, 270, n, 12, "#70c090")
-    elif k == 8:
-        b = pictogram(rnd, ["greens"], "stones_night")
-    elif k == 9:
-        b = pictogram(rnd, ["tongs"], "centipede")
-    elif k == 10:
-        # The seeds from the chest and the recipe's four herbs go into the pot; the salt does not.
-        b += placed(draw_item("seeds", 14), 100, 300, 100)
-        for i, name in enumerate(HERBS[2:]):
-            x = 210 + i * 105
-            b += box(rnd, x - 48, 252, 96, 96, "#e8dcc0", width=3)
-            b += '<g transform="translate(%d 300) scale(0.3)">%s</g>' % (x, herb(rnd, name, 0, 0))
-        b += arrow(rnd, 590, 300, 640)
-        b += placed(picture("stove", 9), 800, 300, 280)
-        b += box(rnd, 52, 62, 96, 96, "#e8dcc0", width=3)
-        b += '<g transform="translate(100 110) scale(0.3)">%s</g>' % herb(rnd, "salt", 0, 0)
-    elif k == 11:
-        b = pictogram(rnd, ["centipede", "liquor"], "stove")
-    elif k == 12:
-        b = pictogram(rnd, ["comb"], "old_wall")
-    elif k == 13:
-        b += grid(rnd, 3, 4, 130, 220, 80, lambda r, c: GREEN if c in (0, 3) else YELLOW)
-    elif k == 14:
-        b += placed(draw_item("sun", 1), 160, 270, 200) + arrow(rnd, 280, 270, 380)
-        b += placed(draw_item("moon", 2), 560, 270, 200) + arrow(rnd, 680, 270, 760)
-        b += placed(draw_object("bagua", 1.6, 1.6, 3), 880, 270, 140)
-    elif k == 15:
-        b = pictogram(rnd, ["bagua"], "book")
-    elif k == 16:
-        for i, creature in enumerate(("toad", "toad", "scorpion")):
-            cx = 200 + i * 280
-            b += ellipse(cx, 270, 120, 120, "#6a4a2c", 1, INK, 6)
-            if creature == "toad":
-                b += ellipse(cx, 280, 60, 44, "#5a6a3a", 1, INK, 4)
-                b += ellipse(cx - 30, 240, 14, 14, "#5a6a3a", 1, INK, 3) + ellipse(cx + 30, 240, 14, 14, "#5a6a3a", 1, INK, 3)
-            else:
-                b += brush(rnd, [(cx - 50, 300), (cx, 290), (cx + 40, 260), (cx + 30, 210), (cx + 5, 200)], 22, "#6a3a20")
-                b += line(rnd, cx - 50, 300, cx - 80, 260, 8, "#6a3a20") + line(rnd, cx - 50, 300, cx - 80, 330, 8, "#6a3a20")
-    elif k == 17:
-        b += fish_board(rnd, 180, 130, 150, "#c8a870")
+    b = HINTS.draw(k, b, W, H, rnd)
     return svg(W, H, b)
 
 
-def draw_all(root, objects, widths, story_tips, puzzle_tips):
+def draw_all(assets, objects, widths, story_tips, puzzle_tips):
     for index, (kind, w, h) in objects.items():
-        write(root, "MapEvent", str(index), draw_object(kind, w, h, index))
+        write(assets, "MapEvent", str(index), draw_object(kind, w, h, index))
     for number, kind in ITEM_KIND.items():
-        write(root, "Item", str(number), draw_item(kind, number))
+        write(assets, "Item", str(number), draw_item(kind, number))
     for p in range(3, 10):
-        write(root, "Page", str(p), draw_page(p))
+        write(assets, "Page", str(p), draw_page(p))
     for k in range(1, len(story_tips) + 1):
-        write(root, "Tips", str(k), draw_story_tip(k))
+        write(assets, "Tips", str(k), draw_story_tip(k))
     for k in range(1, len(puzzle_tips) + 1):
-        write(root, "MiniGameTips", str(k), draw_puzzle_tip(k))
+        write(assets, "MiniGameTips", str(k), draw_puzzle_tip(k))
     for m, (width, y) in widths.items():
-        write(root, "Map", str(m), draw_background(m, BACKGROUNDS[m], width, y),
+        write(assets, "Map", str(m), draw_background(m, BACKGROUNDS[m], width, y),
               side={"pixelsPerUnit": BG_PPU})
 
 

@@ -86,11 +86,11 @@ void CheckPuzzleAssets(const LintContext& context, AssetRefs& refs) {
     for (int n : context.openedPuzzles) {
         const PuzzleFacts& p = Puzzle(n);
         refs.Template("puzzle", n, PuzzleTemplate(n), "the puzzle itself");
-        for (const char* name : p.soundEffects)
+        for (const std::string& name : p.soundEffects)
             refs.Clip("puzzle", n, ClipFolder::SE, name, "played by the puzzle");
-        for (const char* name : p.music)
+        for (const std::string& name : p.music)
             refs.Clip("puzzle", n, ClipFolder::BGM, name, "played by the puzzle");
-        for (const char* name : p.pageSprites)
+        for (const std::string& name : p.pageSprites)
             refs.Sprite("puzzle", n, "Page", name, "shown by the puzzle");
         chapterPanel = chapterPanel || p.showsChapterPanel;
     }

@@ -42,6 +42,10 @@ void CheckReachability(const LintContext& context, Report& report);
 // puzzles play, give, take and go to exists.
 void CheckPuzzles(const LintContext& context, Report& report);
 
+// Every switch read (a condition of a map, object, event, choice or hint, or a puzzle's code) is
+// set by a table, a puzzle or the new game; a switch set that nothing reads is a warning.
+void CheckSwitchFlow(const LintContext& context, Report& report);
+
 // Warnings for records nothing uses and records that are empty.
 void CheckUsage(const LintContext& context, Report& report);
 

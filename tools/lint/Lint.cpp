@@ -9,6 +9,8 @@ namespace lantern::lint {
 
 Report RunLint(const std::string& assetsDir) {
     Report report;
+    for (const auto& [n, message] : PuzzleFactsFaults())
+        report.Error(Kind::Facts, "puzzle", n, message);
     AssetFolder assets(assetsDir);
     ResManager content;
     LoadContent(assets, content, report);
@@ -22,6 +24,7 @@ Report RunLint(const std::string& assetsDir) {
     CheckReach(context, report);
     CheckReachability(context, report);
     CheckPuzzles(context, report);
+    CheckSwitchFlow(context, report);
     CheckUsage(context, report);
     return report;
 }

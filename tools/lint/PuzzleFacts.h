@@ -1,11 +1,15 @@
-// What the code of each of the 43 puzzles asks of the content and the assets: the dialog groups it
-// plays, the items it gives and takes, the map it sends the player to, the puzzle it opens, the
-// clips and pictures it loads. The checker holds the content to these numbers.
+// What the code of each written puzzle asks of the content and the assets: the switches it reads
+// and sets, the dialog groups it plays, the items it gives and takes, the map it sends the player
+// to, the puzzle it opens, the clips and pictures it loads. Each puzzle declares them beside its
+// code (src/minigames/MiniGameN.facts.json, embedded at build time; the chapters' generators read
+// the same files); a puzzle not written yet has none. The checker holds the content to them.
 #pragma once
 
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/ResManager.h"
@@ -18,11 +22,14 @@ inline constexpr int kPuzzleCount = 43;
 struct FixedArrival {
     int map;
     float x, y;
-    const char* when;  // "when it ends", "the start of chapter 2", ...
+    std::string when;  // "when it ends", "the start of chapter 2", ...
 };
 
 struct PuzzleFacts {
     int number = 0;
+    bool written = false;  // it has a facts file
+    std::vector<int> readsSwitches;
+    std::vector<int> setsSwitches;  // on or off
     // Groups the puzzle waits for or gives an end action to: they must be dialog-panel groups,
     // since a speech bubble or a sound cue ends at once and never runs an end action.
     std::vector<int> awaitedGroups;
@@ -33,13 +40,29 @@ struct PuzzleFacts {
     std::optional<FixedArrival> arrival;
     int opensPuzzle = 0;  // puzzle 14 opens puzzle 15
     bool showsChapterPanel = false;
-    std::vector<const char*> soundEffects;
-    std::vector<const char*> music;
-    std::vector<const char*> pageSprites;  // sprites of the "Page" atlas
+    std::vector<std::string> soundEffects;
+    std::vector<std::string> music;
+    std::vector<std::string> pageSprites;  // sprites of the "Page" atlas
 };
 
-// The facts of puzzle `number` (1 to 43).
+// The text of one facts file as the build embeds it.
+struct EmbeddedFacts {
+    int number;
+    const char* file;  // "MiniGame3.facts.json"
+    const char* text;
+};
+const std::vector<EmbeddedFacts>& EmbeddedPuzzleFacts();
+
+// Reads one facts file. Faults (not JSON, a field of the wrong form, a name in "reads", "sets",
+// "awaits", "plays", "gives" or "takes" that its table does not name) are added to `faults`; what
+// could be read is kept.
+PuzzleFacts ParsePuzzleFacts(int number, std::string_view text, std::vector<std::string>& faults);
+
+// The facts of puzzle `number` (1 to 43); empty (`written` false) for a puzzle without a file.
 const PuzzleFacts& Puzzle(int number);
+
+// The faults of the embedded facts files: puzzle number -> message.
+const std::vector<std::pair<int, std::string>>& PuzzleFactsFaults();
 
 // The template of puzzle `number`: "MiniGame/MiniGame" + number.
 std::string PuzzleTemplate(int number);
@@ -62,6 +85,8 @@ inline constexpr const char* kEnemySound = "蜘蛛出现";
 // The group shown when the player pushes against a map edge with no neighbour.
 inline constexpr int kDeadEndGroup = -1;
 inline constexpr int kFirstMap = 1;
+// The one switch a new game starts with on.
+inline constexpr int kNewGameSwitch = 1;
 inline constexpr int kNewGamePuzzle = 6;
 inline constexpr int kCaughtPuzzle = 7;
 

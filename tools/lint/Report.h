@@ -30,6 +30,8 @@ enum class Kind {
     Unused,          // a record that nothing uses
     Incomplete,      // a record that is present but empty, or an asset whose size cannot be read
     OutOfReach,      // a map object that stands wholly behind a walking limit that holds with it
+    Facts,           // a puzzle's facts file that cannot be read as it should
+    SwitchFlow,      // a switch read that nothing sets, or set that nothing reads
 };
 
 struct Finding {
