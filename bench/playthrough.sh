@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-1280x720}
-lantern=$root/build/lantern
+lantern=${LANTERN_BIN:-$root/build/lantern}
 [ -x "$lantern" ] || { echo "playthrough: build/lantern is missing; run ./test first" >&2; exit 1; }
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export MESA_SHADER_CACHE_DIR="$root/build/mesa-shader-cache"

@@ -21,6 +21,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/AssetsDirectory.h"
+#include "platform/storage/CacheDirectory.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "services/BuildSettings.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
                      DataDirectory::Resolve(cl->dataDir).c_str());
         return 1;
     }
+    // A run with a data folder of its own (tests, scripted runs) keeps its pictures beside it.
+    CacheDirectory::Init(cl->dataDir.empty() ? "" : DataDirectory::Path() + "/cache");
     // Declared before the engine so the save made while quitting can still write to it.
     KeyValueStore prefs(DataDirectory::Path() + "/prefs.json");
     KeyValueStore::SetCurrent(&prefs);

@@ -18,6 +18,9 @@ namespace lantern {
 namespace {
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
 constexpr float kStickDeadZone = 0.2f;
+constexpr double kUnseenBudget = 0.1;  // seconds a frame of a minimised or hidden window takes
+// Left of a frame's budget for the swap to meet the display's refresh after the sleep.
+constexpr double kSleepSlack = 0.002;
 
 std::optional<Key> KeyOf(SDL_Keycode k) {
     switch (k) {
@@ -285,10 +288,21 @@ void App::Frame(float realDelta) {
     }
 }
 
+// The time a windowed frame may take: one refresh of the window's display (the option's rate
+// when the display does not say), and a tenth of a second while the window cannot be seen.
+double App::FrameBudget() const {
+    SDL_Window* w = window_ ? window_->handle() : nullptr;
+    if (!w) return options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
+    if (SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return kUnseenBudget;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(w, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
+}
+
 int App::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    const bool vsync = window_ && !window_->headless() && SDL_GL_GetSwapInterval() != 0;
     while (options_.frames < 0 || framesRun_ < options_.frames) {
         float delta = kHeadlessDelta;
         if (!options_.headless) {
@@ -298,10 +312,14 @@ int App::Run() {
         }
         Frame(delta);
         if (engine_.quitRequested()) break;
-        if (!options_.headless && !vsync && options_.maxFps > 0) {
+        // A window is paced to its display even when the swap claims to wait for it: some drivers
+        // (a virtual X server, a compositor that drops frames) return at once and would let the
+        // loop spin. Headless runs on the simulated clock step as fast as they can.
+        if (!options_.headless) {
             double spent = (SDL_GetPerformanceCounter() - last) / freq;
-            double budget = 1.0 / options_.maxFps;
-            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+            double budget = FrameBudget();
+            if (spent < budget - kSleepSlack)
+                SDL_Delay(Uint32((budget - spent - kSleepSlack) * 1000.0));
         }
     }
     if (stats_ && !stats_->Write(options_.statsFile)) {

@@ -57,7 +57,7 @@ public:
         bool fullscreen = false;
         int frames = -1;         // stop after this many frames; -1: until quit
         std::string screenshot;  // PNG of the last frame, written when the run ends
-        int maxFps = 60;        // windowed runs without vertical sync sleep to this rate; 0: no cap
+        int maxFps = 60;  // windowed runs sleep to this rate when the display gives none; 0: no cap
         bool noWindow = false;  // skip the window and renderer entirely (draw nothing)
         std::string statsFile;  // frame figures of the run, written when it ends (FrameStats)
         std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
@@ -81,6 +81,7 @@ public:
 
 private:
     void Handle(const SDL_Event& e);
+    double FrameBudget() const;
     glm::vec2 FromWindow(int x, int y) const;
 
     Engine& engine_;

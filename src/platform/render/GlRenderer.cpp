@@ -33,6 +33,7 @@ constexpr const char* kDefaultUnlit = "Sprite-Unlit";
 constexpr int kFirstMaterialUnit = 2;  // 0: _MainTex, 1: _LightTex
 constexpr int kMaxTextureUnits = 16;
 constexpr std::uint64_t kSweepEveryFrames = 300;
+constexpr std::size_t kKeptStaging = std::size_t(8) << 20;  // bytes
 
 // Used only when the shader files cannot be read or compiled: the lit sprite shader.
 constexpr const char* kFallbackVert = R"(#version 330 core
@@ -364,9 +365,14 @@ void GlRenderer::Resize(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::Upload(GlTexture& gl, const Texture& tex) {
+void GlRenderer::Upload(GlTexture& gl, Texture& tex) {
     const int w = tex.width(), h = tex.height();
     const std::size_t row = std::size_t(w) * 4;
+    if (!tex.hasPixels() && !(tex.reload && tex.reload(tex))) {
+        Log::Line("renderer: the pixels of ", tex.name, " could not be made again");
+        tex.reload = nullptr;  // said once; the texture stays clear
+        tex.RestorePixels(std::vector<std::uint8_t>(row * h, 0));
+    }
     // The picture's row 0 is its top; OpenGL's first row is the bottom (v = 0).
     staging_.resize(row * h);
     for (int y = 0; y < h; ++y)
@@ -394,6 +400,9 @@ void GlRenderer::Upload(GlTexture& gl, const Texture& tex) {
     }
     gl.version = tex.version();
     ++stats_.textureUploads;
+    // A large picture's staging copy is not kept for the small uploads that mostly follow.
+    if (staging_.capacity() > kKeptStaging) std::vector<std::uint8_t>().swap(staging_);
+    tex.ReleasePixels();
 }
 
 unsigned GlRenderer::Bind(const std::shared_ptr<Texture>& texture, int unit) {

@@ -70,7 +70,7 @@ private:
     Program* ProgramFor(const std::string& shader);
     Program* Compile(const std::string& name, const std::string& vert, const std::string& frag);
     unsigned Bind(const std::shared_ptr<Texture>& texture, int unit);
-    void Upload(GlTexture& gl, const Texture& tex);
+    void Upload(GlTexture& gl, Texture& tex);
     void SweepTextures();
 
     bool ok_ = false;

@@ -1,12 +1,14 @@
-// Sprite loading: SVG (rasterised at 2x through SDL_image's nanosvg) or PNG files under
-// assets/SpriteAtlas/<atlas>/, packed into shared pages per atlas so sprites of one atlas batch
-// into one draw call, with an optional <name>.json side file for pivot and pixels per unit.
+// Sprite loading: SVG (rasterised at the screen's density through SDL_image's nanosvg, or taken
+// from the picture cache) or PNG files under assets/SpriteAtlas/<atlas>/, packed into shared pages
+// per atlas so sprites of one atlas batch into one draw call, with an optional <name>.json side
+// file for pivot and pixels per unit.
 #include "platform/render/SpriteAtlas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -21,6 +23,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/FileText.h"
 #include "platform/core/Log.h"
+#include "platform/render/PictureCache.h"
 #include "platform/render/SvgSize.h"
 #include "platform/res/Resources.h"
 
@@ -28,10 +31,12 @@ namespace lantern {
 
 namespace {
 
-constexpr int kPageSize = 2048;
+constexpr int kPageSize = 2048;  // the widest and tallest a page grows
+constexpr int kFirstPageHeight = 128;
 constexpr int kMaxPacked = 512;  // larger pictures get a texture of their own
 constexpr int kPadding = 4;  // edge pixels repeated around each packed sprite (filtering, mipmaps)
-constexpr float kSvgScale = 2.0f;
+// The reference screen, on which 100 SVG pixels make one world unit and are shown as 100 pixels.
+constexpr float kReferenceWidth = 1920.0f, kReferenceHeight = 1080.0f;
 
 struct Page {
     std::shared_ptr<Texture> texture;
@@ -45,6 +50,7 @@ constexpr std::size_t kKeptLarge = 4;
 
 struct State {
     std::mutex mutex;
+    float rasterScale = 0.0f;  // what the kept sprites were rasterised at
     std::unordered_map<std::string, SpritePtr> sprites;
     std::unordered_map<std::string, std::weak_ptr<const Sprite>> large;
     std::deque<SpritePtr> recentLarge;
@@ -62,6 +68,17 @@ std::string AssetsRoot() {
     if (Engine* e = Engine::Current()) return e->resources().root();
     if (const char* env = std::getenv("LANTERN_ASSETS")) return env;
     return "assets";
+}
+
+// Screen pixels per SVG pixel: the screen's size against the reference one (the camera keeps the
+// reference height in view, and more height than that on screens narrower than it), rounded up to
+// a quarter, so that window sizes close to each other share their rasters and a picture is never
+// drawn with fewer pixels than the screen shows of it.
+float RasterScale() {
+    glm::vec2 screen{kReferenceWidth, kReferenceHeight};
+    if (Engine* e = Engine::Current()) screen = glm::vec2(e->screenSize());
+    float density = std::max(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+    return std::clamp(std::ceil(density * 4.0f - 1e-3f) / 4.0f, 0.25f, 4.0f);
 }
 
 // RGBA bytes, row 0 at the top.
@@ -118,7 +135,7 @@ void BleedEdges(Image& img) {
         }
 }
 
-std::optional<Image> LoadSvg(const std::string& path, float& rasterScale) {
+std::optional<Image> LoadSvg(const std::string& path, float rasterScale) {
     auto text = ReadFileText(path);
     if (!text) return std::nullopt;
     auto natural = SvgSize(*text);
@@ -130,12 +147,21 @@ std::optional<Image> LoadSvg(const std::string& path, float& rasterScale) {
         natural = glm::ivec2(s->w, s->h);
         SDL_FreeSurface(s);
     }
-    rasterScale = kSvgScale;
+    const int w = std::max(1, int(std::lround(natural->x * rasterScale)));
+    const int h = std::max(1, int(std::lround(natural->y * rasterScale)));
+    if (auto cached = PictureCache::Read(*text, w, h)) {
+        Image img;
+        img.width = w;
+        img.height = h;
+        img.pixels = std::move(*cached);
+        return img;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(text->data(), int(text->size()));
-    SDL_Surface* s =
-        IMG_LoadSizedSVG_RW(rw, int(natural->x * kSvgScale), int(natural->y * kSvgScale));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    return FromSurface(s);
+    auto img = FromSurface(s);
+    if (img && img->width == w && img->height == h) PictureCache::Write(*text, w, h, img->pixels);
+    return img;
 }
 
 std::optional<Image> LoadPng(const std::string& path) {
@@ -177,12 +203,17 @@ glm::vec4 Pack(State& st, const std::string& atlas, const Image& img,
     }
     if (!page) {
         Page p;
-        p.texture = Texture::Create(kPageSize, kPageSize);
+        p.texture = Texture::Create(kPageSize, kFirstPageHeight);
         p.texture->mipmaps = true;
         p.texture->name = atlas + "#" + std::to_string(pages.size());
         pages.push_back(p);
         page = &pages.back();
     }
+    // A page is only as tall as what it holds (rounded up to a power of two): sprites keep their
+    // pixels' places as it grows, and address them through the texture's size when drawn.
+    int height = page->texture->height();
+    while (height < page->y + ch) height *= 2;
+    if (height != page->texture->height()) page->texture->Resize(kPageSize, height);
     const int ox = page->x, oy = page->y;
     std::uint8_t* dst = page->texture->data();
     for (int y = 0; y < ch; ++y) {
@@ -218,6 +249,7 @@ SpritePtr Load(State& st, const std::string& atlas, const std::string& name, boo
     bool found = false;
     if (std::filesystem::is_regular_file(base + ".svg", ec)) {
         found = true;
+        rasterScale = st.rasterScale;
         img = LoadSvg(base + ".svg", rasterScale);
     } else if (std::filesystem::is_regular_file(base + ".png", ec)) {
         found = true;
@@ -264,8 +296,17 @@ SpritePtr Load(State& st, const std::string& atlas, const std::string& name, boo
     } else {
         own = true;
         auto t = Texture::Create(img->width, img->height);
-        std::memcpy(t->data(), img->pixels.data(), img->pixels.size());
-        t->mipmaps = true;
+        t->RestorePixels(std::move(img->pixels));
+        // Drawn at about the screen's scale, so no smaller copies are needed.
+        t->mipmaps = false;
+        // Once drawn, its pixels live only in the renderer; read again (from the picture cache,
+        // for SVG) should another renderer need them.
+        const bool svg = std::filesystem::is_regular_file(base + ".svg", ec);
+        t->reload = [file = base + (svg ? ".svg" : ".png"), svg, rasterScale](Texture& tex) {
+            auto again = svg ? LoadSvg(file, rasterScale) : LoadPng(file);
+            return again && again->width == tex.width() && again->height == tex.height() &&
+                   tex.RestorePixels(std::move(again->pixels));
+        };
         t->wrap = wrap;
         t->name = sprite->name;
         sprite->texture = t;
@@ -280,6 +321,15 @@ SpritePtr SpriteAtlas::Get(const std::string& atlas, const std::string& name) {
     State& st = St();
     std::lock_guard lock(st.mutex);
     const std::string key = atlas + "/" + name;
+    // After a change of screen size, sprites asked for again are rasterised for the new one
+    // (those already in use keep theirs until let go).
+    if (const float scale = RasterScale(); scale != st.rasterScale) {
+        st.sprites.clear();
+        st.large.clear();
+        st.recentLarge.clear();
+        st.pages.clear();
+        st.rasterScale = scale;
+    }
     auto it = st.sprites.find(key);
     if (it != st.sprites.end()) return it->second;
     if (auto at = st.large.find(key); at != st.large.end()) {

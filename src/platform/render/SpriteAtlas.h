@@ -3,13 +3,16 @@
 // and for the next few large ones loaded; it is read again when asked for later); a missing
 // sprite gives a visible placeholder (and one log line).
 //
-// SVG is rasterised at twice its size (pixelsPerUnit 200, so 100 SVG pixels make one world unit);
-// PNG is taken at 100 pixels per unit. A side file <name>.json may say
+// SVG is rasterised at the screen's density (100 SVG pixels make one world unit, shown as 100
+// screen pixels on a 1920 × 1080 screen; pixelsPerUnit follows the raster), and the pixels are kept
+// in the picture cache for later runs; PNG is taken at 100 pixels per unit. A side file <name>.json
+// may say
 // {"pivot": [x, y], "pixelsPerUnit": N, "wrap": "repeat", "packed": false} (pivot 0..1 from the
 // bottom left, N in the file's own pixels; "repeat" gives a texture of its own that repeats, for
 // materials that scroll it by offset); the pivot is centred otherwise. Pictures up to 512 pixels
-// are packed into shared pages of their atlas (one texture, so they batch); larger ones get a
-// texture of their own. Always use `Sprite::rect` to address a sprite's pixels in its texture.
+// are packed into shared pages of their atlas (one texture, so they batch, as tall as their
+// content); larger ones get a texture of their own, without mipmaps. Always use `Sprite::rect` to
+// address a sprite's pixels in its texture.
 #pragma once
 
 #include <string>

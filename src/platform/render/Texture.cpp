@@ -24,7 +24,7 @@ Texture::Texture(int width, int height)
       id_(gNextTextureId++) {}
 
 void Texture::SetPixel(int x, int y, const Color& c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -33,7 +33,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color::Clear();
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -54,6 +54,31 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
     SDL_FreeSurface(s);
     t->name = path;
     return t;
+}
+
+void Texture::ReleasePixels() {
+    if (reload) std::vector<std::uint8_t>().swap(pixels_);
+}
+
+bool Texture::RestorePixels(std::vector<std::uint8_t> pixels) {
+    if (pixels.size() != static_cast<std::size_t>(width_) * height_ * 4) return false;
+    pixels_ = std::move(pixels);
+    return true;
+}
+
+void Texture::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * height * 4, 0);
+    const std::size_t row = static_cast<std::size_t>(std::min(width, width_)) * 4;
+    const int rows = pixels_.empty() ? 0 : std::min(height, height_);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&resized[static_cast<std::size_t>(y) * width * 4],
+                    &pixels_[static_cast<std::size_t>(y) * width_ * 4], row);
+    pixels_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+    Apply();
 }
 
 void Texture::Fill(const Color& c) {

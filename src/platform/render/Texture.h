@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,15 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Row 0 is the top row of the picture.
+    // Row 0 is the top row of the picture. Null while the pixels are let go (see `reload`).
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
     void Fill(const Color& c);
+    // Changes the size, keeping each pixel at its place from the top left (new pixels are clear);
+    // marks the texture changed.
+    void Resize(int width, int height);
     // Marks the pixels changed so the next frame uploads them.
     void Apply() { ++version_; }
 
@@ -41,6 +45,16 @@ public:
     // Build mipmaps on upload (pictures that do not change: atlas pages); off for written textures.
     bool mipmaps = false;
     std::string name;
+
+    // A picture that never changes may let its pixels go once a renderer has them, and make them
+    // again when one needs them once more (a new renderer, a lost context): `reload` fills the
+    // texture through RestorePixels and says whether it could.
+    std::function<bool(Texture&)> reload;
+    bool hasPixels() const { return !pixels_.empty(); }
+    // Lets the pixels go when `reload` can make them again; reading them gives clear pixels.
+    void ReleasePixels();
+    // Takes width × height × 4 bytes back; false (nothing changed) for any other length.
+    bool RestorePixels(std::vector<std::uint8_t> pixels);
 
 private:
     int width_, height_;

@@ -180,6 +180,32 @@ TEST_F(GlRendererTest, MaterialTextureOffsetScrollsARepeatingTexture) {
     EXPECT_TRUE(Near(At(0.2f, 0), {255, 0, 0}));
 }
 
+TEST_F(GlRendererTest, APictureOfItsOwnLetsItsPixelsGoOnceDrawnAndIsReadAgainForANewRenderer) {
+    GameObject* o = GameObject::Create("Stripes");
+    o->SetLocalScale({2.5f, 2.5f, 1});
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = SpriteAtlas::Get("Test", "Stripes");
+    r->material().lit = false;
+    const std::shared_ptr<Texture> texture = r->sprite->texture;
+    ASSERT_TRUE(texture->hasPixels());
+    Frame();
+    EXPECT_FALSE(texture->hasPixels()) << "only the renderer keeps them once drawn";
+    EXPECT_TRUE(Near(At(-0.4f, 0), {255, 0, 0}));
+    // A renderer that has never had them reads the picture again.
+    auto fresh = std::make_unique<GlRenderer>(false);
+    ASSERT_TRUE(fresh->ok());
+    renderer = fresh.get();
+    engine->SetRenderer(std::move(fresh));
+    Frame();
+    EXPECT_TRUE(Near(At(-0.4f, 0), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(0.4f, 0), {0, 0, 255}));
+    EXPECT_FALSE(texture->hasPixels());
+    // Packed pages keep their pixels once drawn: later sprites are copied into them.
+    SpriteRenderer* square = Square({0, 0, 0}, 0.2f, Color::White(), 1);
+    Frame();
+    EXPECT_TRUE(square->sprite->texture->hasPixels());
+}
+
 TEST_F(GlRendererTest, MissingSpriteDrawsTheCheckerPlaceholder) {
     GameObject* o = GameObject::Create("Missing");
     auto* r = o->AddComponent<SpriteRenderer>();

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Whole-process figures of the game, each a median of several runs:
+#   - the time from the process start to the first frame of the start menu, and the peak resident
+#     memory on the start menu (headless, --scene StartScene, from --stats and /usr/bin/time -v);
+#   - the CPU the game takes while idle on the start menu, in a window (SDL's offscreen video
+#     driver, real clock, paced as a window is), as cores = (user + system time) / wall time;
+#   - the CPU time per frame (median) headless on the start menu, walking on a map, with a dialog
+#     open and on puzzle 1.
+#   bench/process.sh [WxH] [RUNS]     (default 1280x720, 5 runs)
+# Pictures are rasterised into a fresh cache folder on the first run and read from it after, as
+# a player's second start would; the "cold" start figure is that first run's.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+size=${1:-1280x720}
+runs=${2:-5}
+lantern=${LANTERN_BIN:-$root/build/lantern}
+[ -x "$lantern" ] || { echo "process: build/lantern is missing; run ./test first" >&2; exit 1; }
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export MESA_SHADER_CACHE_DIR="$root/build/mesa-shader-cache"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LANTERN_CACHE_DIR="$work/cache"
+
+field() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(eval(sys.argv[2]))" "$@"; }
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+
+echo "== start menu ($size, $runs runs)"
+for i in $(seq "$runs"); do
+  /usr/bin/time -v -o "$work/time$i" "$lantern" --headless --size "$size" --data-dir "$work/d$i" \
+    --scene StartScene --frames 30 --stats "$work/start$i.json" >/dev/null 2>&1
+  field "$work/start$i.json" 'd["msToFirstFrame"]["StartScene"]' >>"$work/first"
+  awk '/Maximum resident/ {print $6}' "$work/time$i" >>"$work/peak"
+done
+echo "first frame, cold cache: $(head -1 "$work/first") ms"
+echo "first frame, median:     $(median <"$work/first") ms"
+echo "peak resident, median:   $(( $(median <"$work/peak" | cut -d. -f1) / 1024 )) MiB"
+
+echo "== idle in a window on the start menu (10 s)"
+/usr/bin/time -v -o "$work/idle" timeout -s INT 12 "$lantern" --windowed --size "$size" \
+  --data-dir "$work/idle-data" --scene StartScene >/dev/null 2>&1 || true
+awk -F': ' '/User time/ {u=$2} /System time/ {s=$2} /Elapsed/ {split($2, t, ":"); w=t[1]*60+t[2]}
+  END {printf "cores: %.2f (user %.1f s, system %.1f s, wall %.1f s)\n", (u+s)/w, u, s, w}' "$work/idle"
+
+echo "== CPU per frame, headless ($size)"
+night="--switch 1=1 --switch 2=1 --switch 30=1 --switch 19=1 --switch 26=1 --skip-tutorial"
+scene() {  # name, frames, then the program's options
+  local name=$1 frames=$2
+  shift 2
+  # shellcheck disable=SC2068
+  "$lantern" --headless --size "$size" --data-dir "$work/$name" --frames "$frames" \
+    --stats "$work/$name.json" $@ >/dev/null 2>&1 || true
+  echo "$name: frame $(field "$work/$name.json" 'd["frameCpuMs"]["median"]') ms," \
+    "render submission $(field "$work/$name.json" 'd["renderCpuMs"]["median"]') ms"
+}
+scene start-menu 300 --scene StartScene
+printf 'wait 3\nhold right\nwait 4\n' >"$work/walk.txt"
+scene walking 600 $night --map 2 --script "$work/walk.txt"
+scene dialog 400 --map 3,0,0 $night --switch 133=0 --switch 89=0 --puzzle 1
+scene puzzle-1 400 $night --switch 133=1 --switch 89=1 --switch 51=1 --map 3,0,0 --puzzle 1
