@@ -25,6 +25,7 @@
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "services/BuildSettings.h"
+#include "state/DataManager.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     // Declared before the engine so the save made while quitting can still write to it.
     KeyValueStore prefs(DataDirectory::Path() + "/prefs.json");
     KeyValueStore::SetCurrent(&prefs);
+    DataManager::ReconcileSaves(prefs);
     Engine::Options options;
     options.headless = cl->headless;
     options.assetsDir = AssetsDirectory::Find(cl->assetsDir, buildinfo::kAssetsFromProgram,

@@ -2,6 +2,8 @@
 // "" leaves its field at the default; the required keys fail on "".
 #include "content/ContentTables.h"
 
+#include <unordered_set>
+
 #include "content/ContentValues.h"
 #include "content/TableForms.h"
 #include "platform/core/Log.h"
@@ -97,6 +99,96 @@ void Limit(const ordered_json& r, const char* key, OrderedMap<float, SwitchList>
     });
 }
 
+// Builds the document as ordered_json::parse would, in linear time: a new key is appended
+// instead of being searched for among the object's keys (a table has tens of thousands), and a
+// value nested deeper than kMaxTableDepth ends the parse.
+class TableBuilder {
+public:
+    using number_integer_t = ordered_json::number_integer_t;
+    using number_unsigned_t = ordered_json::number_unsigned_t;
+    using number_float_t = ordered_json::number_float_t;
+    using string_t = ordered_json::string_t;
+    using binary_t = ordered_json::binary_t;
+    using object_t = ordered_json::object_t;
+
+    explicit TableBuilder(ordered_json& root) : root_(root) {}
+    std::string error;
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(number_integer_t v) { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) { return Value(v); }
+    bool number_float(number_float_t v, const string_t&) { return Value(v); }
+    bool string(string_t& v) { return Value(std::move(v)); }
+    bool binary(binary_t& v) { return Value(ordered_json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(ordered_json::object()); }
+    bool key(string_t& k) {
+        Level& level = stack_.back();
+        object_t& object = level.value->get_ref<object_t&>();
+        if (stack_.size() == 1) record_ = k;
+        if (stack_.size() == 2) field_ = k;
+        if (level.keys.insert(k).second) {
+            object.emplace_back(std::move(k), nullptr);
+            level.slot = &object.back().second;
+        } else {
+            // A key given twice keeps its first place and takes the later value.
+            level.slot = &object[k];
+        }
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(ordered_json::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error = e.what();
+        return false;
+    }
+
+private:
+    struct Level {
+        ordered_json* value;
+        ordered_json* slot = nullptr;  // where an object's next value goes
+        std::unordered_set<std::string> keys;
+    };
+
+    ordered_json* Place(ordered_json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Level& level = stack_.back();
+        if (level.value->is_array()) {
+            level.value->push_back(std::move(v));
+            return &level.value->back();
+        }
+        *level.slot = std::move(v);
+        return level.slot;
+    }
+    bool Value(ordered_json v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(ordered_json&& v) {
+        if (stack_.size() >= kMaxTableDepth) {
+            error = "record \"" + record_ + "\" field \"" + field_ +
+                    "\": a value is nested deeper than " + std::to_string(kMaxTableDepth) +
+                    " levels";
+            return false;
+        }
+        stack_.push_back(Level{Place(std::move(v)), nullptr, {}});
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    ordered_json& root_;
+    std::vector<Level> stack_;
+    std::string record_;
+    std::string field_;
+};
+
 }  // namespace
 
 std::string ValueText(const ordered_json& value) {
@@ -121,7 +213,12 @@ std::optional<ordered_json> ParseTable(const std::optional<std::string>& text, s
     }
     ordered_json document;
     try {
-        document = ordered_json::parse(*text);
+        TableBuilder builder(document);
+        const bool parsed = ordered_json::sax_parse(*text, &builder);
+        if (!parsed) {
+            error = builder.error;
+            return std::nullopt;
+        }
     } catch (const std::exception& e) {
         error = e.what();
         return std::nullopt;

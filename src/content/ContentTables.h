@@ -51,8 +51,14 @@ void ReadRecord(const nlohmann::ordered_json& record, MiniGameTipsData& out);
 // A value as the tables read it: a string's characters, a number's decimal form, "" for null.
 std::string ValueText(const nlohmann::ordered_json& value);
 
-// Parses a table's text as a JSON object of objects. On a missing text, a parse error or a
-// document that is not an object of objects, returns nothing and describes the fault in `error`.
+// How deeply a table's values may nest (a record is at level 2); deeper content is refused
+// rather than read, so it cannot exhaust the stack of whatever walks it.
+constexpr std::size_t kMaxTableDepth = 64;
+
+// Parses a table's text as a JSON object of objects, in time linear in its length. On a missing
+// text, a parse error, a value nested deeper than kMaxTableDepth or a document that is not an
+// object of objects, returns nothing and describes the fault in `error` (with the record and
+// field for a value nested too deep).
 std::optional<nlohmann::ordered_json> ParseTable(const std::optional<std::string>& text,
                                                  std::string& error);
 

@@ -24,6 +24,19 @@ namespace {
 constexpr int kChapterOneDialog = 64;
 constexpr int kChapterOneSwitch = 160;
 
+// Where each chapter begins.
+struct ChapterStart {
+    int index;
+    int map;
+    glm::vec2 position;
+};
+constexpr ChapterStart kChapterStarts[] = {
+    {1, 20, {-33.47f, -1.04f}},
+    {2, 30, {-19.0f, -1.1f}},
+    {3, 60, {9.7f, 0.08f}},
+    {4, 90, {9.7f, 0.08f}},
+};
+
 void GoToMap(int map, glm::vec2 position) {
     EventManager* events = EventManager::Current();
     if (!events) return;
@@ -60,38 +73,51 @@ void NextChapterPanel::NextChapter() {
 void NextChapterPanel::OnReward() {
     if (UIManager* hud = UIManager::Instance())
         if (Image* mask = hud->switchMapMask.get()) mask->color = Color(0.0f, 0.0f, 0.0f, 1.0f);
-    KeyValueStore& prefs = KeyValueStore::Get();
-    LoadNextChapter(prefs.GetInt(kCharterKey));
-    prefs.SetInt(kCharterKey, 0);
+    // The chapter change stays pending until the game is saved on the new chapter's first map
+    // (or, with no map change, by the reward's own save): stopped before that, the game resumes
+    // at the panel rather than at the end of the chapter with no panel.
+    const int index = KeyValueStore::Get().GetInt(kCharterKey);
+    LoadNextChapter(index);
+    if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
+        gm->dataManager->ClearChapterWithSaveOn(FirstMapOf(index));
     GameObject::Destroy(gameObject());
     UmengManager::Instance()->Event("showAds_charter");
 }
 
+namespace {
+
+const ChapterStart* StartOf(int index) {
+    for (const ChapterStart& start : kChapterStarts)
+        if (start.index == index) return &start;
+    return nullptr;
+}
+
+}  // namespace
+
+int NextChapterPanel::FirstMapOf(int index) {
+    const ChapterStart* start = StartOf(index);
+    return start ? start->map : 0;
+}
+
 void NextChapterPanel::LoadNextChapter(int index) {
-    switch (index) {
-        case 1:
-            if (EventManager* events = EventManager::Current())
-                events->SetDialogGroup(kChapterOneDialog, [] {
-                    if (UIManager* hud = UIManager::Instance())
-                        if (GameObject* main = hud->mainPanel.get()) main->SetActive(true);
-                    if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
-                        gm->dataManager->SetSwitch(kChapterOneSwitch, true);
-                    GoToMap(20, {-33.47f, -1.04f});
-                });
-            break;
-        case 2:
-            GoToMap(30, {-19.0f, -1.1f});
-            break;
-        case 3:
-            GoToMap(60, {9.7f, 0.08f});
-            if (EventManager* events = EventManager::Current()) events->isAutoPlot = false;
-            break;
-        case 4:
-            GoToMap(90, {9.7f, 0.08f});
-            break;
-        default:
-            break;
+    const ChapterStart* start = StartOf(index);
+    if (!start) return;
+    const int map = start->map;
+    const glm::vec2 position = start->position;
+    if (index == 1) {
+        if (EventManager* events = EventManager::Current())
+            events->SetDialogGroup(kChapterOneDialog, [map, position] {
+                if (UIManager* hud = UIManager::Instance())
+                    if (GameObject* main = hud->mainPanel.get()) main->SetActive(true);
+                if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
+                    gm->dataManager->SetSwitch(kChapterOneSwitch, true);
+                GoToMap(map, position);
+            });
+        return;
     }
+    GoToMap(map, position);
+    if (index == 3)
+        if (EventManager* events = EventManager::Current()) events->isAutoPlot = false;
 }
 
 void NextChapterPanel::ReturnStartScene() {

@@ -23,10 +23,13 @@ public:
     void Init(int index);
     // Asks for a rewarded video; the chapter starts when its reward arrives.
     void NextChapter();
-    // The reward: a black mask, the chapter's start, nothing pending, the panel gone.
+    // The reward: a black mask, the chapter's start, the panel gone; the pending chapter is
+    // cleared by the save that completes the change (DataManager::ClearChapterWithSaveOn).
     void OnReward();
     // Starts chapter `index` (1 to 4; any other number does nothing).
     static void LoadNextChapter(int index);
+    // The first map of chapter `index`; 0 for a chapter that begins without a map change.
+    static int FirstMapOf(int index);
     // Back to the start menu; the pending chapter stays.
     void ReturnStartScene();
 

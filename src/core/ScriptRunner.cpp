@@ -792,8 +792,9 @@ std::optional<std::string> ScriptRunner::Check(const ScriptCommand& c) const {
             PlayerController* player = PlayerController::Instance();
             if (!player) return "there is no player";
             const glm::vec3 at = player->gameObject()->position();
-            if (std::abs(at.x - c.point.x) > c.tolerance ||
-                std::abs(at.y - c.point.y) > c.tolerance)
+            // Written as "not within" so a NaN position fails too.
+            if (!(std::abs(at.x - c.point.x) <= c.tolerance) ||
+                !(std::abs(at.y - c.point.y) <= c.tolerance))
                 return "the player is at " + Number(at.x) + ", " + Number(at.y) + ", not " +
                        Number(c.point.x) + ", " + Number(c.point.y);
             return std::nullopt;

@@ -17,8 +17,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "services/BuildSettings.h"
 #include "services/UmengManager.h"
+#include "state/DataManager.h"
 
 namespace lantern {
 
@@ -98,6 +100,10 @@ void StartScene::OnEnable() {
 }
 
 void StartScene::Start() {
+    if (Text* notice = saveNotice.get()) {
+        notice->text = DataManager::SavesNotice();
+        notice->gameObject()->SetActive(!notice->text.empty());
+    }
     if (Light2D* light = light1.get()) {
         Ref<Light2D> target(light);
         auto setIntensity = [target](float v) {
@@ -239,6 +245,7 @@ void StartScene::Bind(FieldBinder<StartScene>& b) {
     b.Field("volumeSlider", &StartScene::volumeSlider);
     b.Field("goBackBtn", &StartScene::goBackBtn);
     b.Field("light1", &StartScene::light1);
+    b.Field("saveNotice", &StartScene::saveNotice);
     b.Field("angle", &StartScene::angle);
     b.Field("length", &StartScene::length);
 }

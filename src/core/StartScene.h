@@ -13,6 +13,7 @@ class AsyncLoadScene;
 class Button;
 class Light2D;
 class Slider;
+class Text;
 template <class T>
 class FieldBinder;
 
@@ -38,6 +39,8 @@ public:
     Ref<Slider> volumeSlider;
     Ref<Button> goBackBtn;
     Ref<Light2D> light1;
+    // Tells the player that a save or the settings could not be read (shown only then).
+    Ref<Text> saveNotice;
     // Degrees; drives the background's drift.
     float angle = 0.0f;
     // Offset of background layer 3.

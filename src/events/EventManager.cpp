@@ -328,7 +328,9 @@ void EventManager::Movement(const OrderedMap<float, float>& tempDic) {
         Log::Write("人物移动找不到人物");
         return;
     }
-    const auto [x, seconds] = tempDic.front();
+    // Plain copies: clang 14 does not let a lambda capture a structured binding.
+    const float x = tempDic.front().first;
+    const float seconds = tempDic.front().second;
 
     isRunEvent = true;
     Ref<EventManager> self(this);

@@ -2,6 +2,7 @@
 #include "state/DataManager.h"
 
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
@@ -11,6 +12,7 @@
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Nrbf.h"
+#include "state/GameDataPanel.h"
 #include "world/MapItem.h"
 #include "world/SetMapData.h"
 
@@ -68,6 +70,7 @@ void DataManager::SetSwitchByDic(const SwitchChanges& tempDic) {
 
 void DataManager::InitGame() {
     KeyValueStore::Get().SetInt("SaveGame", 0);  // no game to resume
+    chapterClearMap_ = -1;
     for (SaveParticipant* p : ParticipantsOf(SaveStage::CurrentMap))
         p->NewGame(SaveStage::CurrentMap);
     for (SaveParticipant* p : ParticipantsOf(SaveStage::StoryHint))
@@ -118,29 +121,121 @@ bool DataManager::WriteSlot(const std::string& recordName, int index, const std:
     return true;
 }
 
-DataManager::SlotRead DataManager::ReadSlot(const std::string& recordName, int index,
-                                            std::string& json) {
+DataManager::SlotRead DataManager::ReadSlotText(const std::string& recordName, int index,
+                                                std::string& json, std::string& error) {
     if (index < 0) return SlotRead::Absent;
     std::string path = SlotPath(recordName, index);
     if (!DataDirectory::Exists(path)) return SlotRead::Absent;
     auto bytes = DataDirectory::ReadFile(path);
     if (!bytes) {
-        LogDamaged(path, "the file cannot be read");
+        error = "the file cannot be read";
         return SlotRead::Damaged;
     }
-    std::string error;
-    if (!Nrbf::ReadString(*bytes, json, error)) {
-        LogDamaged(path, error);
-        return SlotRead::Damaged;
-    }
+    if (!Nrbf::ReadString(*bytes, json, error)) return SlotRead::Damaged;
     return SlotRead::Loaded;
 }
 
-void DataManager::LogDamaged(const std::string& path, const std::string& error) {
-    Log::Line("存档文件无法读取，读档中止：", path, "：", error);
+DataManager::SlotRead DataManager::ReadSlot(const std::string& recordName, int index,
+                                            std::string& json) {
+    std::string error;
+    SlotRead read = ReadSlotText(recordName, index, json, error);
+    if (read == SlotRead::Damaged) SetAside(recordName, index, error, KeyValueStore::Get());
+    return read;
 }
 
-bool DataManager::SaveGame(int index) {
+namespace {
+
+// The slots kept aside in this run, and whether the settings file was found damaged.
+std::vector<int>& SetAsideSlots() {
+    static std::vector<int> slots;
+    return slots;
+}
+bool gStoreDamaged = false;
+
+}  // namespace
+
+void DataManager::SetAside(const std::string& recordName, int index, const std::string& error,
+                           KeyValueStore& store) {
+    const std::string path = SlotPath(recordName, index);
+    Log::Line("存档文件无法读取，读档中止：", path, "：", error);
+    std::string moveError;
+    const std::string aside = DataDirectory::KeepAside(path, moveError);
+    if (aside.empty()) {
+        Log::Line("存档文件无法移开：", path, "：", moveError);
+        return;
+    }
+    Log::Line("存档文件已另存为 ", aside);
+    if (recordName != GameData::kRecordName) return;
+    store.SetInt(SlotKey(index), 0);
+    auto& slots = SetAsideSlots();
+    if (std::find(slots.begin(), slots.end(), index) == slots.end()) slots.push_back(index);
+}
+
+DataManager::SlotRead DataManager::CheckSlot(int index, std::string& error) {
+    std::string json;
+    SlotRead read = ReadSlotText(GameData::kRecordName, index, json, error);
+    if (read != SlotRead::Loaded) return read;
+    GameData record;
+    if (!FromJsonOverwrite(json, record, &error) || !IsConsistent(record, error))
+        return SlotRead::Damaged;
+    return SlotRead::Loaded;
+}
+
+std::string DataManager::SlotKey(int index) {
+    return index == 0 ? std::string("SaveGame") : "SaveGame" + std::to_string(index);
+}
+
+std::string DataManager::SlotTimeKey(int index) {
+    return "SaveGameTime" + std::to_string(index);
+}
+
+void DataManager::ReconcileSaves(KeyValueStore& store) {
+    gStoreDamaged = store.openedDamaged();
+    const int removed = DataDirectory::RemoveStaleTemporaries(DataDirectory::Path()) +
+                        DataDirectory::RemoveStaleTemporaries(SaveDirectory());
+    if (removed > 0) Log::Line("已清理未写完的临时文件 ", removed, " 个");
+    KeyValueStore::Changes restored;
+    for (int index = 0; index <= kManualSlots; ++index) {
+        std::string error;
+        switch (CheckSlot(index, error)) {
+            case SlotRead::Absent:
+                break;
+            case SlotRead::Damaged:
+                SetAside(GameData::kRecordName, index, error, store);
+                break;
+            case SlotRead::Loaded: {
+                if (store.HasKey(SlotKey(index))) break;
+                restored.ints.push_back({SlotKey(index), 1});
+                if (index > 0) {
+                    const auto time =
+                        DataDirectory::ModificationTime(SlotPath(GameData::kRecordName, index));
+                    std::tm local{};
+                    const std::time_t when = time ? *time : std::time_t(0);
+                    localtime_r(&when, &local);
+                    restored.strings.push_back(
+                        {SlotTimeKey(index), GameDataPanel::DateText(local)});
+                }
+                Log::Line("存档", index, "的记录已按存档文件恢复");
+                break;
+            }
+        }
+    }
+    if (!restored.ints.empty()) store.Apply(restored);
+}
+
+std::string DataManager::SavesNotice() {
+    std::string notice;
+    if (gStoreDamaged) notice = "设置文件已损坏，已按存档文件恢复存档记录。";
+    for (int index : SetAsideSlots()) {
+        if (!notice.empty()) notice += "\n";
+        notice += (index == 0 ? std::string("自动存档") : "存档" + std::to_string(index)) +
+                  "无法读取，已另存为 " + GameData::kRecordName + std::to_string(index) +
+                  ".txt.damaged。";
+    }
+    return notice;
+}
+
+bool DataManager::SaveGame(int index, const KeyValueStore::Changes& alsoSet) {
     for (SaveStage stage : {SaveStage::GuideStep, SaveStage::CurrentMap, SaveStage::StoryHint,
                             SaveStage::Player, SaveStage::Bag, SaveStage::PuzzleHints})
         for (SaveParticipant* p : ParticipantsOf(stage)) p->Save(stage, gameData);
@@ -160,8 +255,19 @@ bool DataManager::SaveGame(int index) {
     gameDataFilled_ = true;
 
     if (!SaveData(gameData, index)) return false;
-    KeyValueStore::Get().SetInt("SaveGame", 1);
+    KeyValueStore::Changes changes = alsoSet;
+    changes.ints.push_back({"SaveGame", 1});
+    if (index == 0 && chapterClearMap_ >= 0 &&
+        (chapterClearMap_ == 0 || gameData.currentMapIndex == chapterClearMap_)) {
+        changes.ints.push_back({"Charter", 0});
+        chapterClearMap_ = -1;
+    }
+    KeyValueStore::Get().Apply(changes);
     return true;
+}
+
+void DataManager::ClearChapterWithSaveOn(int map) {
+    chapterClearMap_ = map;
 }
 
 bool DataManager::LoadGame(int index) {

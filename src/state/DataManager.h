@@ -5,7 +5,13 @@
 // object is the record's JSON text (platform/storage/Nrbf.h). A save is written beside the old file
 // and renamed over it, so a failed write leaves the last good save in place. A file that cannot be
 // read back (damaged, foreign, or a record of the wrong shape) ends that load with a log line and
-// changes nothing.
+// changes nothing; it is kept aside as "<file>.damaged" (DataDirectory::KeepAside) and its slot is
+// marked empty, so no later save writes over it.
+//
+// The key-value store records which slots hold a game ("SaveGame", "SaveGame" + n, with
+// "SaveGameTime" + n) and whether a chapter change is pending ("Charter"). Each save writes its
+// file first and then every key it changes in one write of the store, and ReconcileSaves makes the
+// store agree with the files at start-up, so a process stopped at any moment resumes correctly.
 //
 // Saving reads the live game from the managers that own it and loading pushes it back; those
 // managers register as SaveParticipant for their stage (state/SaveParticipant.h). The switches,
@@ -19,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/storage/KeyValueStore.h"
 #include "state/GameData.h"
 #include "state/SaveParticipant.h"
 #include "state/SwitchStore.h"
@@ -76,7 +83,7 @@ public:
         T next = data;
         std::string error;
         if (!FromJsonOverwrite(json, next, &error) || !IsConsistent(next, error)) {
-            LogDamaged(SlotPath(T::kRecordName, index), error);
+            SetAside(T::kRecordName, index, error, KeyValueStore::Get());
             return SlotRead::Damaged;
         }
         data = std::move(next);
@@ -85,8 +92,29 @@ public:
     }
 
     // Fills the record from the live game (participants, switches, music) and writes slot
-    // `index`; on success the key "SaveGame" becomes 1. False when the file was not written.
-    bool SaveGame(int index);
+    // `index`; on success the key "SaveGame" becomes 1, together with `alsoSet` (in the same
+    // write of the store). False when the file was not written.
+    bool SaveGame(int index, const KeyValueStore::Changes& alsoSet = {});
+
+    // The pending chapter change ("Charter") is over once the game is saved on the chapter's
+    // first map: the first automatic save (slot 0) made there clears it, in the same write that
+    // marks the save. `map` 0 stands for a chapter with no map change: the next automatic save
+    // clears it. A new game forgets it.
+    void ClearChapterWithSaveOn(int map);
+
+    // At start-up, before anything reads the store: removes temporary files a stopped save left;
+    // keeps aside a slot file that cannot be read (its slot marked empty); gives a slot file
+    // whose key is missing its key again ("SaveGame" for slot 0, "SaveGame" + n and the file's
+    // time as "SaveGameTime" + n for slots 1 to 3). A slot whose key is 0 (cleared, or a new game
+    // begun) keeps it.
+    static void ReconcileSaves(KeyValueStore& store);
+    // What the player is told in the start menu about saves that could not be read (files kept
+    // aside at start-up or since, a settings file that was damaged); "" when all is well.
+    static std::string SavesNotice();
+    // The key of slot `index` ("SaveGame", "SaveGame1", ...) and of its time ("SaveGameTime1").
+    static std::string SlotKey(int index);
+    static std::string SlotTimeKey(int index);
+    static constexpr int kManualSlots = 3;
     // Reads slot `index` and restores the game from the record: participants, switches, music and
     // finally the map entry. A damaged file restores nothing. An absent file restores from the
     // record as it is, if it has been filled by a save or load of this run; otherwise there is
@@ -116,11 +144,20 @@ private:
 
     bool WriteSlot(const std::string& recordName, int index, const std::string& json);
     SlotRead ReadSlot(const std::string& recordName, int index, std::string& json);
-    static void LogDamaged(const std::string& path, const std::string& error);
+    // The same without logging or keeping aside; a fault in `error`.
+    static SlotRead ReadSlotText(const std::string& recordName, int index, std::string& json,
+                                 std::string& error);
+    // Logs the fault, keeps the file aside and marks its slot empty.
+    static void SetAside(const std::string& recordName, int index, const std::string& error,
+                         KeyValueStore& store);
+    // Whether slot `index` holds a game that can be restored; a fault in `error`.
+    static SlotRead CheckSlot(int index, std::string& error);
 
     std::vector<Participant> participants_;
     // Whether gameData holds a game of this run (it has been saved or loaded).
     bool gameDataFilled_ = false;
+    // A chapter change waits to be cleared by the save on this map (-1: none waits; 0: any).
+    int chapterClearMap_ = -1;
 };
 
 }  // namespace lantern

@@ -41,6 +41,7 @@ void AppendColor(std::string& out, const Color& c) {
 // Thrown by the readers below on a field of the wrong type.
 struct WrongType {
     std::string key;
+    std::string fault = "has the wrong type";
 };
 
 void ReadInt(const json& v, const char* key, int& field) {
@@ -71,7 +72,10 @@ void ReadInt(const json& v, const char* key, int& field) {
 
 void ReadFloat(const json& v, const char* key, float& field) {
     if (!v.is_number()) throw WrongType{key};
-    field = static_cast<float>(v.get<double>());
+    const float value = static_cast<float>(v.get<double>());
+    // 1e39 reads as infinity, which would carry the player off the map and then to NaN.
+    if (!std::isfinite(value)) throw WrongType{key, "is not a finite 32-bit number"};
+    field = value;
 }
 
 void ReadBool(const json& v, const char* key, bool& field) {
@@ -152,6 +156,11 @@ std::string FloatText(float value) {
 }
 
 bool IsConsistent(const GameData& data, std::string& error) {
+    for (float v : {data.playerPos.x, data.playerPos.y})
+        if (!(std::fabs(v) <= kMaxSavedCoordinate)) {
+            error = "field \"playerPos\" is out of range (" + FloatText(v) + ")";
+            return false;
+        }
     if (data.switchIntList.size() == data.switchBoolList.size()) return true;
     error = "switchIntList has " + std::to_string(data.switchIntList.size()) +
             " entries but switchBoolList " + std::to_string(data.switchBoolList.size());
@@ -235,7 +244,7 @@ bool FromJsonOverwrite(const std::string& text, GameData& data, std::string* err
             ReadBool(v, "UnableToUnlockAchievement7", next.UnableToUnlockAchievement7);
         });
     } catch (const WrongType& wrong) {
-        if (error) *error = "field \"" + wrong.key + "\" has the wrong type";
+        if (error) *error = "field \"" + wrong.key + "\" " + wrong.fault;
         return false;
     }
     data = std::move(next);

@@ -41,8 +41,13 @@ std::string ToJson(const GameData& data);
 // returns false with the fault in `error`. Unknown keys are ignored; a null value counts as absent.
 bool FromJsonOverwrite(const std::string& json, GameData& data, std::string* error = nullptr);
 
-// True when the record can be restored: one switch state per switch number. Otherwise false with
-// the fault in `error`.
+// The farthest a saved position may lie from the origin, in world units (maps are a few hundred
+// wide); a position beyond it is taken for a damaged save.
+constexpr float kMaxSavedCoordinate = 100000.0f;
+
+// True when the record can be restored: one switch state per switch number and a position within
+// kMaxSavedCoordinate. Otherwise false with the fault in `error`. (Its numbers are finite: the
+// reader refuses any other.)
 bool IsConsistent(const GameData& data, std::string& error);
 
 // A float as the shortest decimal text that reads back (as a double, then rounded to float, the

@@ -112,12 +112,12 @@ void GameDataPanel::SaveGameData(int index) {
     if (!gm || !gm->dataManager) return;
     const std::string time = NowText();
     gm->dataManager->SaveGame(0);
-    // The slot is offered only once its file has really been written.
-    if (gm->dataManager->SaveGame(index)) {
-        KeyValueStore& store = KeyValueStore::Get();
-        store.SetInt(UsedKey(index), 1);
-        store.SetString(TimeKey(index), time);
-    } else {
+    // The slot is offered only once its file has really been written, and its key and time are
+    // written together, so a stop in between leaves neither (the file gives them back at start).
+    KeyValueStore::Changes slotKeys;
+    slotKeys.ints.push_back({UsedKey(index), 1});
+    slotKeys.strings.push_back({TimeKey(index), time});
+    if (!gm->dataManager->SaveGame(index, slotKeys)) {
         Log::Line("存档", index, "未能写入，存档位保持原样");
     }
     ShowSlots();

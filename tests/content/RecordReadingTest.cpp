@@ -477,5 +477,35 @@ TEST_F(RecordReading, TablesThatAreNotObjectsOfObjects) {
     EXPECT_EQ(doc->begin().key(), "2") << "document order is kept";
 }
 
+TEST_F(RecordReading, TablesReadAsTheJsonLibraryReadsThem) {
+    const char* texts[] = {
+        R"({"3": {"a": [1, 2.5, -3, 18446744073709551615], "b": {"c": null, "d": true}},
+            "1": {"name": "崇明", "text": "\u706f"}, "2": {}})",
+        R"({"1": {"a": 1, "a": 2, "b": 3}, "2": {}, "1": {"c": 4}})",  // keys given twice
+    };
+    for (const char* text : texts) {
+        std::string error;
+        auto doc = tables::ParseTable(std::string(text), error);
+        ASSERT_TRUE(doc) << error;
+        EXPECT_EQ(doc->dump(), nlohmann::ordered_json::parse(text).dump()) << text;
+    }
+}
+
+TEST_F(RecordReading, AValueNestedTooDeepIsRefusedNamingItsRecordAndField) {
+    auto nested = [](std::size_t depth) {
+        // The record is level 2, its field's value level 3.
+        return "{\"7\": {\"text\": " + std::string(depth - 2, '[') + std::string(depth - 2, ']') +
+               "}}";
+    };
+    std::string error;
+    EXPECT_TRUE(tables::ParseTable(nested(tables::kMaxTableDepth), error)) << error;
+    for (std::size_t depth : {tables::kMaxTableDepth + 1, std::size_t{100000}}) {
+        error.clear();
+        EXPECT_FALSE(tables::ParseTable(nested(depth), error)) << depth;
+        EXPECT_NE(error.find("record \"7\" field \"text\""), std::string::npos) << error;
+        EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace lantern::test

@@ -3,6 +3,7 @@
 // resumed game shows the panel again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "services/ADManager.h"
 #include "services/BuildSettings.h"
+#include "support/StoppedSave.h"
 #include "world/PlayerController.h"
 #include "world/SetMapData.h"
 
@@ -156,7 +158,9 @@ TEST_P(NextChapterRewardTest, TheRewardStartsTheChapterAndClearsThePendingEntry)
 
     service().OnVideoFinished();
     Deliver();
-    EXPECT_EQ(prefs.GetInt("Charter"), 0);
+    // The reward's own save is made before the map change: the change stays pending until the
+    // save on the chapter's first map, so a stop in between resumes at the panel.
+    EXPECT_EQ(prefs.GetInt("Charter"), c.map == 50 ? 0 : c.index);
     EXPECT_EQ(Panel(), nullptr) << "the panel is gone";
     EXPECT_TRUE(Sent("showAds_charter"));
     EXPECT_FLOAT_EQ(mask->color.a, 1.0f);
@@ -167,12 +171,74 @@ TEST_P(NextChapterRewardTest, TheRewardStartsTheChapterAndClearsThePendingEntry)
         EXPECT_NEAR(player->gameObject()->position().x, c.position.x, 1e-4f);
         EXPECT_NEAR(player->gameObject()->position().y, c.position.y, 1e-4f);
     }
+    ASSERT_TRUE(RunUntil([this] { return prefs.GetInt("Charter") == 0; }, 3.0f))
+        << "cleared by the save on the new map";
+    DataManager reader;
+    ASSERT_EQ(reader.LoadData(reader.gameData, 0), DataManager::SlotRead::Loaded);
+    EXPECT_EQ(reader.gameData.currentMapIndex, c.map);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, NextChapterRewardTest,
                          ::testing::Values(Chapter{2, 30, {-19.0f, -1.1f}},
                                            Chapter{3, 60, {9.7f, 0.08f}},
                                            Chapter{4, 90, {9.7f, 0.08f}}, Chapter{5, 50, {}}));
+
+constexpr int kEndOfChapter = 777;
+
+TEST_F(NextChapterPanelTest, AStopAtAnyStepOfTheChapterEndResumesAtThePanelOrInTheNewChapter) {
+    StoppedSave saves(dataDir, &prefs);
+    ASSERT_TRUE(data().SaveGame(0));
+    saves.Snapshot();
+    // The chapter's end from its save to the save on chapter 3's first map.
+    auto path = [this] {
+        data().SetSwitch(kEndOfChapter, true);  // the last puzzle of the chapter solved
+        gm->ShowNextChapterPanel(3);
+        Frame();
+        Click(Panel()->nextChapterBtn);
+        Deliver();
+        service().OnVideoFinished();
+        Deliver();
+        service().OnVideoClosed();
+        Deliver();
+        RunUntil([this] { return builder->currentMapIndex == 60 && !events->isRunEvent; }, 3.0f);
+        Seconds(1.5f);
+    };
+    // Back on the last map of chapter 2 with no panel, as the next run begins.
+    auto back = [this] {
+        data()._switchList.Clear();
+        if (NextChapterPanel* panel = Panel()) GameObject::Destroy(panel->gameObject());
+        events->SwitchMap({{50, {1.0f, 0.0f}}});
+        RunUntil([this] { return !events->isRunEvent; }, 3.0f);
+        Seconds(1.5f);
+        Deliver();
+    };
+    const int steps = saves.Count(path);
+    ASSERT_GE(steps, 18) << "the panel's save, the reward's save and the save on the new map";
+    back();
+    for (int stop = 0; stop <= steps; ++stop) {
+        saves.Reset();
+        const std::string step = saves.StopAt(stop, path);
+        if (stop < steps) {
+            ASSERT_FALSE(step.empty()) << "each run takes the same steps";
+        }
+        SCOPED_TRACE("stopped before step " + std::to_string(stop) + " (" + step + ")");
+        const Resumed r = saves.ReadBack();
+        EXPECT_EQ(r.faults, std::vector<std::string>{});
+        ASSERT_TRUE(r.slotZero);
+        if (r.charter == 0) {
+            // Either the save from before the chapter's end, or the one on the new chapter's map.
+            const bool ended =
+                std::find(r.slotZero->switchIntList.begin(), r.slotZero->switchIntList.end(),
+                          kEndOfChapter) != r.slotZero->switchIntList.end();
+            if (ended) {
+                EXPECT_EQ(r.slotZero->currentMapIndex, 60) << "the change is not over";
+            }
+        } else {
+            EXPECT_EQ(r.charter, 3) << "the panel comes back";
+        }
+        back();
+    }
+}
 
 TEST_F(NextChapterPanelTest, ChapterOneOpensWithItsConversationAndThenTheVillage) {
     AddPanelDialog(64);

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "state/GameDataPanel.h"
+#include "support/StoppedSave.h"
 
 namespace lantern::test {
 namespace {
@@ -82,6 +83,27 @@ TEST_F(GameDataPanelTest, SavingIntoASlotAlsoWritesTheAutomaticSave) {
     EXPECT_EQ(Caption(2), "存档2\n" + time);
     EXPECT_TRUE(ListShown());
     EXPECT_FALSE(ChooserShown());
+}
+
+TEST_F(GameDataPanelTest, AStopAtAnyStepOfASlotsFirstSaveLeavesItOfferedWithItsTimeOrAsItWas) {
+    StoppedSave saves(dataDir, &prefs);
+    Open();
+    saves.Snapshot();
+    auto path = [this] {
+        Slot(3)->Press();
+        Action(0)->Press();
+    };
+    const int steps = saves.Count(path);
+    ASSERT_EQ(steps, 24) << "slot 0 and slot 3, each a file and the store";
+    for (int stop = 0; stop <= steps; ++stop) {
+        saves.Reset();
+        const std::string step = saves.StopAt(stop, path);
+        SCOPED_TRACE("stopped before step " + std::to_string(stop) + " (" + step + ")");
+        const Resumed r = saves.ReadBack();
+        EXPECT_EQ(r.faults, std::vector<std::string>{});
+        KeyValueStore disk(dataDir + "/prefs.json");
+        EXPECT_EQ(disk.GetInt("SaveGame3"), FileOf(3) ? 1 : 0);
+    }
 }
 
 TEST_F(GameDataPanelTest, AFailedWriteLeavesTheSlotAsItWas) {

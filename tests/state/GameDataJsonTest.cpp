@@ -150,6 +150,21 @@ TEST(GameDataJson, ReadingOverwritesOnlyThePresentFields) {
     EXPECT_EQ(e, expected) << "unknown keys are ignored, null counts as absent";
 }
 
+TEST(GameDataJson, APositionFarOffEveryMapIsNotConsistent) {
+    GameData d;
+    std::string error;
+    for (float x : {0.0f, -250.5f, kMaxSavedCoordinate}) {
+        d.playerPos = {x, -x};
+        EXPECT_TRUE(IsConsistent(d, error)) << x;
+    }
+    for (float x : {2.0f * kMaxSavedCoordinate, std::numeric_limits<float>::max(), std::nanf("")}) {
+        d.playerPos = {0.0f, x};
+        error.clear();
+        EXPECT_FALSE(IsConsistent(d, error)) << x;
+        EXPECT_NE(error.find("playerPos"), std::string::npos) << error;
+    }
+}
+
 TEST(GameDataJson, DamagedTextIsRejectedWithoutChangingTheRecord) {
     const char* damaged[] = {
         "",
@@ -166,6 +181,8 @@ TEST(GameDataJson, DamagedTextIsRejectedWithoutChangingTheRecord) {
         R"({"currentMapIndex":3000000000})",
         R"({"tipIndex":1.5})",
         R"({"bgm":7})",
+        R"({"playerPos":{"x":1e39,"y":0}})",
+        R"({"playerLightColor":{"r":0,"g":-1e300}})",
     };
     for (const char* text : damaged) {
         GameData d = Known();

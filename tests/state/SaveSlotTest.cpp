@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "audio/AudioAssets.h"
 #include "audio/AudioManager.h"
 #include "content/ContentFixture.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Nrbf.h"
 #include "state/DataManager.h"
 
@@ -190,6 +193,47 @@ TEST_F(SaveSlotTest, DamagedOrForeignFilesEndTheLoadAndChangeNothing) {
         EXPECT_EQ(log.Count("读档中止"), 1);
         EXPECT_FALSE(log.Contains("数据加载"));
     }
+}
+
+TEST_F(SaveSlotTest, AtStartTheStoreIsRebuiltFromTheSlotFilesAndDamagedOnesAreKeptAside) {
+    data.gameData.currentMapIndex = 21;
+    ASSERT_TRUE(data.SaveData(data.gameData, 0));
+    ASSERT_TRUE(data.SaveData(data.gameData, 1));
+    ASSERT_TRUE(data.SaveData(data.gameData, 2));
+    WriteBytes(Slot(3), Stream("not a record"));
+    WriteBytes(dataDir + "/prefs.json", Bytes{'{', '"'});  // damaged settings
+    WriteBytes(
+        DataManager::SaveDirectory() + "/.GameData1.txt.tmp-" + std::to_string(::getpid()) + "-9",
+        Bytes{1, 2});
+    KeyValueStore store(dataDir + "/prefs.json");
+    store.SetInt("SaveGame2", 0);  // cleared by the player: stays cleared
+    DataManager::ReconcileSaves(store);
+
+    EXPECT_EQ(store.GetInt("SaveGame"), 1) << "继续游戏 resumes the intact slot 0";
+    EXPECT_EQ(store.GetInt("SaveGame1"), 1);
+    EXPECT_FALSE(store.GetString("SaveGameTime1").empty()) << "the file's time";
+    EXPECT_EQ(store.GetInt("SaveGame2"), 0);
+    EXPECT_EQ(store.GetInt("SaveGame3"), 0);
+    EXPECT_FALSE(fs::exists(Slot(3)));
+    EXPECT_EQ(FileBytes(Slot(3) + ".damaged"), Stream("not a record"));
+    EXPECT_FALSE(fs::exists(DataManager::SaveDirectory() + "/.GameData1.txt.tmp-" +
+                            std::to_string(::getpid()) + "-9"));
+    const std::string notice = DataManager::SavesNotice();
+    EXPECT_NE(notice.find("设置文件已损坏"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("存档3无法读取"), std::string::npos) << notice;
+
+    DataManager resumed;
+    ASSERT_EQ(resumed.LoadData(resumed.gameData, 0), DataManager::SlotRead::Loaded);
+    EXPECT_EQ(resumed.gameData.currentMapIndex, 21);
+}
+
+TEST_F(SaveSlotTest, ADamagedSlotIsKeptAsideSoTheNextSaveDoesNotReplaceIt) {
+    WriteBytes(Slot(0), Bytes{'x'});
+    prefs.SetInt("SaveGame", 1);
+    EXPECT_FALSE(data.LoadGame(0));
+    EXPECT_EQ(prefs.GetInt("SaveGame"), 0) << "nothing to resume any more";
+    ASSERT_TRUE(data.SaveGame(0));
+    EXPECT_EQ(FileBytes(Slot(0) + ".damaged"), Bytes{'x'});
 }
 
 TEST_F(SaveSlotTest, AbsentFileRestoresFromThisRunsRecordOnly) {

@@ -40,6 +40,12 @@ std::optional<std::string> Attribute(const std::string& tag, const std::string& 
     return std::nullopt;
 }
 
+// A declared length in whole pixels; lengths past any picture's size stay past it without
+// overflowing.
+int Pixels(float length) {
+    return length < 1e8f ? int(length + 0.5f) : 100000000;
+}
+
 }  // namespace
 
 std::optional<glm::ivec2> SvgSize(const std::string& text) {
@@ -51,15 +57,14 @@ std::optional<glm::ivec2> SvgSize(const std::string& text) {
     auto w = Attribute(tag, "width"), h = Attribute(tag, "height");
     if (w && h) {
         auto wl = PixelLength(*w), hl = PixelLength(*h);
-        if (wl && hl) return glm::ivec2(int(*wl + 0.5f), int(*hl + 0.5f));
+        if (wl && hl) return glm::ivec2(Pixels(*wl), Pixels(*hl));
     }
     if (auto box = Attribute(tag, "viewBox")) {
         std::string s = *box;
         std::replace(s.begin(), s.end(), ',', ' ');
         std::istringstream in(s);
         float x, y, vw, vh;
-        if (in >> x >> y >> vw >> vh && vw > 0 && vh > 0)
-            return glm::ivec2(int(vw + 0.5f), int(vh + 0.5f));
+        if (in >> x >> y >> vw >> vh && vw > 0 && vh > 0) return glm::ivec2(Pixels(vw), Pixels(vh));
     }
     return std::nullopt;
 }

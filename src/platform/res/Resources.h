@@ -19,8 +19,12 @@ public:
     // The whole file as text, or nothing if it is missing or unreadable.
     std::optional<std::string> ReadText(const std::string& relative) const;
 
-    // A JSON file parsed once and kept (templates, scene files). Null if the file is missing or
-    // does not parse; `error`, when given, then says which ("missing" or the parser's message).
+    // How deeply a template or scene file may nest (a template level takes two).
+    static constexpr int kMaxJsonDepth = 256;
+
+    // A JSON file parsed once and kept (templates, scene files). Null if the file is missing,
+    // does not parse or nests deeper than kMaxJsonDepth; `error`, when given, then says which
+    // ("missing" or the parser's message).
     // Only successful parses are kept, so a file written later is still found.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& relative,
                                                    std::string* error = nullptr);

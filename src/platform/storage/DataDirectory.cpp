@@ -2,6 +2,7 @@
 #include "platform/storage/DataDirectory.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,19 @@ std::string MakeAbsolute(const std::string& path) {
     return absolute.lexically_normal().string();
 }
 
+DataDirectory::FileStepHook& Hook() {
+    static DataDirectory::FileStepHook hook;
+    return hook;
+}
+
+// False when the test hook stops the process at this step.
+bool Step(const char* step, const std::string& path) {
+    const auto& hook = Hook();
+    return !hook || hook(step, path);
+}
+
+constexpr const char* kTemporaryMark = ".tmp-";
+
 std::string ErrnoText(int err) {
     return std::strerror(err);
 }
@@ -67,6 +81,7 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& err) {
 
 // Flushes the folder entry of a rename to disk; a failure here does not undo the write.
 void SyncDirectory(const std::string& dir) {
+    if (!Step("syncdir", dir)) return;
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -186,8 +201,12 @@ bool DataDirectory::WriteFileAtomic(const std::string& path, const std::vector<s
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
+        temp = dir + "/." + name + kTemporaryMark + std::to_string(::getpid()) + "-" +
                std::to_string(counter.fetch_add(1));
+        if (!Step("create", temp)) {
+            error = "stopped before creating " + temp;
+            return false;
+        }
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -196,29 +215,119 @@ bool DataDirectory::WriteFileAtomic(const std::string& path, const std::vector<s
         return false;
     }
 
+    // A stop leaves everything as a killed process would: the temporary file stays behind.
+    if (!Step("write", temp)) {
+        ::close(fd);
+        error = "stopped before write";
+        return false;
+    }
     int err = 0;
     const char* step = nullptr;
     if (!WriteAll(fd, bytes.data(), bytes.size(), err)) {
         step = "write";
+    } else if (!Step("fsync", temp)) {
+        ::close(fd);
+        error = "stopped before fsync";
+        return false;
     } else if (::fsync(fd) != 0) {
         err = errno;
         step = "fsync";
     }
+    if (!step && !Step("close", temp)) {
+        ::close(fd);
+        error = "stopped before close";
+        return false;
+    }
     if (::close(fd) != 0 && !step) {
         err = errno;
         step = "close";
+    }
+    if (!step && !Step("rename", path)) {
+        error = "stopped before rename";
+        return false;
     }
     if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
         err = errno;
         step = "rename";
     }
     if (step) {
-        ::unlink(temp.c_str());
+        if (Step("unlink", temp)) ::unlink(temp.c_str());
         error = std::string(step) + " failed: " + ErrnoText(err);
         return false;
     }
     SyncDirectory(dir);
     return true;
+}
+
+std::optional<std::time_t> DataDirectory::ModificationTime(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return st.st_mtime;
+}
+
+std::string DataDirectory::KeepAside(const std::string& path, std::string& error) {
+    const std::string aside = path + ".damaged";
+    if (Exists(aside)) {
+        std::string older;
+        for (int n = 1;; ++n) {
+            older = aside + "." + std::to_string(n);
+            if (!Exists(older)) break;
+        }
+        if (!Step("rename", older)) {
+            error = "stopped before rename";
+            return "";
+        }
+        if (::rename(aside.c_str(), older.c_str()) != 0) {
+            error = "cannot renumber " + aside + ": " + ErrnoText(errno);
+            return "";
+        }
+    }
+    if (!Step("rename", aside)) {
+        error = "stopped before rename";
+        return "";
+    }
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        error = ErrnoText(errno);
+        return "";
+    }
+    fs::path target(path);
+    SyncDirectory(target.has_parent_path() ? target.parent_path().string() : std::string("."));
+    return aside;
+}
+
+int DataDirectory::RemoveStaleTemporaries(const std::string& dir) {
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(dir), ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        // ".<file>.tmp-<pid>-<n>", as WriteFileAtomic names them.
+        const std::size_t mark = name.rfind(kTemporaryMark);
+        if (name.empty() || name[0] != '.' || mark == std::string::npos || mark < 2) continue;
+        const std::string rest = name.substr(mark + std::strlen(kTemporaryMark));
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos ||
+            rest.find_first_not_of("0123456789-") != std::string::npos)
+            continue;
+        long pid = 0;
+        try {
+            pid = std::stol(rest.substr(0, dash));
+        } catch (const std::exception&) {
+            continue;
+        }
+        const bool running = pid != ::getpid() && pid > 0 && pid <= INT32_MAX &&
+                             (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (running) continue;
+        const std::string path = entry.path().string();
+        if (!Step("unlink", path)) break;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+void DataDirectory::SetFileStepHook(FileStepHook hook) {
+    Hook() = std::move(hook);
 }
 
 }  // namespace lantern

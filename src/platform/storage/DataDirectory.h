@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,24 @@ public:
     // The same without logging: on failure `error` describes what went wrong.
     static bool WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                 std::string& error);
+
+    // The time of the file's last change; nothing if it cannot be read.
+    static std::optional<std::time_t> ModificationTime(const std::string& path);
+    // Moves a file that could not be read out of the way as "<path>.damaged", so nothing writes
+    // over it; an older "<path>.damaged" is first renumbered to the first free "<path>.damaged.N".
+    // Returns the new name, or "" (with `error` set) when it could not be moved.
+    static std::string KeepAside(const std::string& path, std::string& error);
+    // Removes the temporary files WriteFileAtomic left in `dir` when a process died mid-write
+    // (those of processes no longer running, and this process's own); returns how many.
+    static int RemoveStaleTemporaries(const std::string& dir);
+
+    // Called before every step of WriteFileAtomic, KeepAside and RemoveStaleTemporaries that
+    // changes the disk ("create", "write", "fsync", "close", "rename", "unlink", "syncdir") with
+    // the file it touches. Returning false stands for the process dying at that moment: the step
+    // and every later one of that call are left undone. Lets tests stop a save anywhere; empty in
+    // the game.
+    using FileStepHook = std::function<bool(const char* step, const std::string& path)>;
+    static void SetFileStepHook(FileStepHook hook);
 };
 
 }  // namespace lantern

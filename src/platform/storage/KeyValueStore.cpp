@@ -107,13 +107,15 @@ void KeyValueStore::Load() {
         strings_ = std::move(strings);
         return;
     }
-    const std::string aside = path_ + ".damaged";
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+    openedDamaged_ = true;
+    std::string error;
+    const std::string aside = DataDirectory::KeepAside(path_, error);
+    if (!aside.empty()) {
         Log::Line("KeyValueStore: ", path_, " is damaged: ", fault, "; moved to ", aside,
                   ", starting empty");
     } else {
-        Log::Line("KeyValueStore: ", path_, " is damaged: ", fault, "; could not move it to ",
-                  aside, " (", std::strerror(errno), "), starting empty");
+        Log::Line("KeyValueStore: ", path_, " is damaged: ", fault, "; could not move it aside (",
+                  error, "), starting empty");
     }
 }
 
@@ -188,6 +190,19 @@ void KeyValueStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     ints_.clear();
     strings_.clear();
+    Changed();
+}
+
+void KeyValueStore::Apply(const Changes& changes) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : changes.ints) {
+        ints_[key] = value;
+        strings_.erase(key);
+    }
+    for (const auto& [key, value] : changes.strings) {
+        strings_[key] = value;
+        ints_.erase(key);
+    }
     Changed();
 }
 

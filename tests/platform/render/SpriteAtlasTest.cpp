@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../storage/StorageTestSupport.h"
+#include "content/ContentFixture.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/storage/CacheDirectory.h"
 #include "support/EngineFixture.h"
@@ -184,6 +186,52 @@ TEST_F(SpriteAtlasTest, MissingSpriteIsAPlaceholderLoggedOnce) {
     EXPECT_EQ(log.Count("Test/NoSuchThing"), 1);
     EXPECT_FALSE(SpriteAtlas::Exists("Test", "NoSuchThing"));
     EXPECT_TRUE(SpriteAtlas::Exists("Test", "Disc"));
+}
+
+class SpriteAtlasFaultTest : public test::ContentFixture {};
+
+struct SvgFault {
+    const char* name;
+    const char* text;
+    const char* logged;  // "" when the picture is drawn
+};
+
+TEST_F(SpriteAtlasFaultTest, APictureTooLargeOrNotWellFormedIsAPlaceholderWithItsReason) {
+    const SvgFault cases[] = {
+        {"Fine",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><!-- a <b> -->)"
+         R"(<rect width="4" height="4" fill="#fff"/></svg>)",
+         ""},
+        {"Huge", R"(<svg xmlns="http://www.w3.org/2000/svg" width="11700" height="11700"></svg>)",
+         "SVG too large"},
+        {"HugeViewBox", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e30 4"></svg>)",
+         "SVG too large"},
+        {"Unclosed",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><g>)"
+         R"(<rect width="4" height="4"/></svg>)",
+         "</svg> closes nothing open"},
+        {"Cut", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width=")",
+         "a tag that never ends"},
+        {"NeverClosed", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)",
+         "<svg> is never closed"},
+    };
+    const std::string assets = NewTemporaryDir("lantern-svg-");
+    std::filesystem::create_directories(assets + "/SpriteAtlas/Faults");
+    for (const SvgFault& c : cases)
+        std::ofstream(assets + "/SpriteAtlas/Faults/" + c.name + ".svg") << c.text;
+    UseAssets(assets);
+    SpriteAtlas::ClearCache();
+    for (const SvgFault& c : cases) {
+        log.Clear();
+        SpritePtr s = SpriteAtlas::Get("Faults", c.name);
+        ASSERT_TRUE(s) << c.name;
+        const bool drawn = std::string(c.logged).empty();
+        EXPECT_EQ(s->placeholder, !drawn) << c.name;
+        if (!drawn) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+            EXPECT_TRUE(log.Contains(std::string(c.name) + ".svg")) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "ResFixture.h"
@@ -82,6 +83,31 @@ TEST_F(SceneFileTest, TheGameAssetsHaveABuildList) {
     EXPECT_TRUE(game.ReadJson("Scenes/build.json")->is_array());
     for (const auto& entry : *game.ReadJson("Scenes/build.json"))
         EXPECT_TRUE(entry.is_string()) << entry.dump();
+}
+
+TEST_F(SceneFileTest, ATemplateNestedTooDeepIsRefusedBeforeAnythingWalksIt) {
+    const std::string dir = ::testing::TempDir() + "lantern-deep-templates";
+    std::filesystem::create_directories(dir + "/Prefabs");
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text;
+    };
+    std::ofstream(dir + "/Prefabs/Shallow.json") << nested(Resources::kMaxJsonDepth / 2);
+    std::ofstream(dir + "/Prefabs/Deep.json") << nested(100000);
+    std::ofstream(dir + "/Prefabs/DeepField.json")
+        << R"({"name": "n", "components": [{"type": "T", "v": )" << std::string(100000, '[')
+        << std::string(100000, ']') << "}]}";
+    Resources res(dir);
+    std::string error;
+    EXPECT_NE(res.ReadJson("Prefabs/Shallow.json", &error), nullptr) << error;
+    for (const char* name : {"Prefabs/Deep.json", "Prefabs/DeepField.json"}) {
+        error.clear();
+        EXPECT_EQ(res.ReadJson(name, &error), nullptr) << name;
+        EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -152,6 +153,70 @@ TEST_F(DataDirectoryTest, WriteIntoAMissingOrBlockedFolderFails) {
     EXPECT_FALSE(DataDirectory::WriteFileAtomic(dir / "file/a.txt", Bytes("x"), error));
     EXPECT_FALSE(DataDirectory::WriteFileAtomic("", Bytes("x"), error));
     EXPECT_EQ(ReadText(dir / "file"), "x");
+}
+
+TEST_F(DataDirectoryTest, AWriteStoppedAtEachStepLeavesTheOldFileOrTheNewOne) {
+    const std::string path = dir / "GameData0.txt";
+    std::vector<std::string> steps;
+    DataDirectory::SetFileStepHook([&](const char* step, const std::string&) {
+        steps.push_back(step);
+        return true;
+    });
+    WriteText(path, "old");
+    ASSERT_TRUE(DataDirectory::WriteFileAtomic(path, Bytes("new")));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"create", "write", "fsync", "close", "rename", "syncdir"}));
+    for (std::size_t stop = 0; stop < steps.size(); ++stop) {
+        WriteText(path, "old");
+        std::size_t step = 0;
+        DataDirectory::SetFileStepHook(
+            [&](const char*, const std::string&) { return step++ < stop; });
+        std::string error;
+        DataDirectory::WriteFileAtomic(path, Bytes("new"), error);
+        DataDirectory::SetFileStepHook({});
+        const std::string expected = stop < 5 ? "old" : "new";
+        EXPECT_EQ(ReadText(path), expected) << "stopped at " << steps[stop];
+        // What a killed writer leaves behind goes at the next start; a live writer's file stays.
+        DataDirectory::RemoveStaleTemporaries(dir.path());
+        EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"GameData0.txt"})
+            << "stopped at " << steps[stop];
+    }
+}
+
+TEST_F(DataDirectoryTest, RemovesOnlyTheTemporaryFilesOfProcessesThatAreGone) {
+    const pid_t gone = [] {
+        pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child;
+    }();
+    const std::string dead = "." + std::string("GameData1.txt.tmp-") + std::to_string(gone) + "-3";
+    const std::string live = ".GameData2.txt.tmp-1-0";  // init is always running
+    const std::string own = ".prefs.json.tmp-" + std::to_string(::getpid()) + "-7";
+    for (const std::string& name : {dead, live, own, std::string("GameData1.txt"),
+                                    std::string(".tmp-12-3"), std::string(".x.tmp-12-a")})
+        WriteText(dir / name, "x");
+    EXPECT_EQ(DataDirectory::RemoveStaleTemporaries(dir.path()), 2);
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{".GameData2.txt.tmp-1-0", ".tmp-12-3",
+                                                             ".x.tmp-12-a", "GameData1.txt"}));
+    EXPECT_EQ(DataDirectory::RemoveStaleTemporaries(dir / "missing"), 0);
+}
+
+TEST_F(DataDirectoryTest, KeepAsideNumbersTheOlderDamagedFiles) {
+    const std::string path = dir / "GameData0.txt";
+    for (const char* text : {"first", "second", "third"}) {
+        WriteText(path, text);
+        std::string error;
+        EXPECT_EQ(DataDirectory::KeepAside(path, error), path + ".damaged") << error;
+    }
+    EXPECT_FALSE(DataDirectory::Exists(path));
+    EXPECT_EQ(ReadText(path + ".damaged"), "third");
+    EXPECT_EQ(ReadText(path + ".damaged.1"), "first");
+    EXPECT_EQ(ReadText(path + ".damaged.2"), "second");
+    std::string error;
+    EXPECT_EQ(DataDirectory::KeepAside(dir / "missing.txt", error), "");
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -122,13 +122,17 @@ TEST_F(KeyValueStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         ASSERT_EQ(log.Lines().size(), 1u) << c.name;
         EXPECT_NE(log.Lines()[0].find(path), std::string::npos) << log.Lines()[0];
         EXPECT_NE(log.Lines()[0].find(c.fragment), std::string::npos) << log.Lines()[0];
-        EXPECT_EQ(ReadText(path + ".damaged"), c.text) << c.name;  // replaced the older one
+        EXPECT_EQ(ReadText(path + ".damaged"), c.text) << c.name;
+        EXPECT_EQ(ReadText(path + ".damaged.1"), "older damaged file") << c.name;
+        EXPECT_TRUE(store.openedDamaged()) << c.name;
         EXPECT_FALSE(DataDirectory::Exists(path)) << c.name;
 
         store.SetInt("SaveGame", 1);  // the store works and writes a good file again
         KeyValueStore reopened(path);
         EXPECT_EQ(reopened.GetInt("SaveGame"), 1) << c.name;
+        EXPECT_FALSE(reopened.openedDamaged()) << c.name;
         std::filesystem::remove(path);
+        std::filesystem::remove(path + ".damaged.1");
     }
 }
 
