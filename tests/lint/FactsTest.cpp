@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -109,6 +110,7 @@ struct FaultCase {
     const char* name;
     const char* text;
     const char* fault;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PuzzleFactsFaultTest : public ::testing::TestWithParam<FaultCase> {};
