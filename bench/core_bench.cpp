@@ -201,7 +201,8 @@ private:
                 {"fadeOut", Maybe(0.1, "1")},
                 {"stopBGM", Maybe(0.05, "1")},
                 {"playBGM", Maybe(0.05, "第一章")},
-                {"startLightTwinkle", Maybe(0.05, NumberList(4))},
+                {"startLightTwinkle", Maybe(0.05, Int(0, 5) + "," + Number(0, 5) + "," + Int(1, 4) +
+                                                      "," + Number(0, 1))},
                 {"lightRadiusGradient", Maybe(0.05, NumberList(3))},
                 {"lightIntensityGradient", Maybe(0.05, NumberList(4))},
                 {"lightType", Maybe(0.1, Int(0, 2) + "," + Number(0, 1) + "," + Colour())},

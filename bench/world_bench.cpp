@@ -98,9 +98,9 @@ struct GameWorld {
             e.btnIconIndex = i % 4 == 0 ? 1 : 0;
             e.animIndex = 1 + i % 2;
             e.lightState = {LightData{1 + i % 2, 1.0f, "FFD8A0"}};
-            e.startLightTwinkle = {0, 1.5f, 2, 0.1f};
-            e.lightRadiusGradient = {1.5f, 2.5f, 1.0f};
-            e.lightIntensityGradient = {0.2f, 1.0f, 0.5f, 2.0f};
+            e.startLightTwinkle = LightTwinkle{0, 1.5f, 2, 0.1f};
+            e.lightRadiusGradient = LightRamp{1.5f, 2.5f, 1.0f};
+            e.lightIntensityGradient = LightWave{0.2f, 1.0f, 0.5f, 2.0f};
             map.normalEvent.push_back(e.index);
             res.mapEventList.push_back(e);
         }

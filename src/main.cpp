@@ -1,8 +1,6 @@
 // Entry point: reads the command line, sets up the engine and runs the frame loop.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/scene/GameObject.h"
@@ -47,14 +46,7 @@ bool SetDeveloperStart(const CommandLine& cl, std::string& error) {
 // The commands of the script file and the files it includes; false (with the reason) when one
 // cannot be read or parsed.
 bool ReadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
-    auto read = [](const std::string& file) -> std::optional<std::string> {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    auto loaded = ScriptRunner::Load(path, read, error);
+    auto loaded = ScriptRunner::Load(path, ReadFileText, error);
     if (!loaded) return false;
     commands = std::move(*loaded);
     return true;
@@ -141,7 +133,7 @@ int main(int argc, char** argv) {
     } else if (!engine.scenes().buildList().empty()) {
         engine.scenes().LoadSceneNow(engine.scenes().buildList().front());
     } else {
-        // Until the game's own scenes are in the build list, show the engine's test picture.
+        // An assets folder without a build list still opens a window: the engine's test picture.
         Log::Write("no scenes in the build list: showing the engine test scene");
         engine.scenes().LoadSceneNow("RenderTest");
     }

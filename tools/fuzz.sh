@@ -2,6 +2,8 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
 # build-fuzz/ and runs one of them for SECONDS, from a corpus seeded with real files:
 #   tools/fuzz.sh nrbf|slot|store|table|template [SECONDS]   (default 30)
+#   tools/fuzz.sh all [SECONDS]   builds every target, then runs them as many at once as there
+#                                 are cores, and fails if any of them fails
 # The corpus grows in build-fuzz/corpus/TARGET; a crashing input is written to
 # build-fuzz/crashes/TARGET/ and the script exits non-zero. Such an input belongs in
 # fuzz/regressions/TARGET/, which every run replays first.
@@ -10,7 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:?usage: tools/fuzz.sh TARGET [SECONDS]}
 seconds=${2:-30}
 build="$root/build-fuzz"
-case "$target" in nrbf|slot|store|table|template) ;; *)
+targets=(nrbf slot store table template)
+case "$target" in all|nrbf|slot|store|table|template) ;; *)
     echo "tools/fuzz.sh: no fuzz target '$target' (nrbf, slot, store, table, template)" >&2
     exit 2 ;;
 esac
@@ -25,10 +28,21 @@ if ((${#missing[@]})); then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-CXX=${LANTERN_FUZZ_CXX:-clang++-14} CC=${LANTERN_FUZZ_CC:-clang-14} \
-    cmake -S "$root" -B "$build" -G Ninja -DLANTERN_FUZZ=ON -DLANTERN_BENCH=OFF \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"${LANTERN_FUZZ_JOBS:-4}" --target "fuzz_$target"
+if [ -z "${LANTERN_FUZZ_BUILT:-}" ]; then
+    CXX=${LANTERN_FUZZ_CXX:-clang++-14} CC=${LANTERN_FUZZ_CC:-clang-14} \
+        cmake -S "$root" -B "$build" -G Ninja -DLANTERN_FUZZ=ON -DLANTERN_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    if [ "$target" = all ]; then
+        cmake --build "$build" -j"${LANTERN_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+    else
+        cmake --build "$build" -j"${LANTERN_FUZZ_JOBS:-4}" --target "fuzz_$target"
+    fi
+fi
+if [ "$target" = all ]; then
+    printf '%s\n' "${targets[@]}" |
+        LANTERN_FUZZ_BUILT=1 xargs -P "$(nproc)" -I{} "$0" {} "$seconds"
+    exit
+fi
 
 corpus="$build/corpus/$target"
 crashes="$build/crashes/$target"

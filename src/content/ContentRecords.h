@@ -4,17 +4,20 @@
 // Constructors leave every field at zero, false, empty text and empty lists and maps; the special
 // defaults of the records (playerPos two (0, 0) entries, playerScale (1, 1), ...) are what the
 // loader gives a field whose table value is "". A record with a fault keeps the fields read before
-// it; the list and map fields after it stay empty (our stand-in for "absent").
+// it; the list and map fields after it stay empty (our stand-in for "absent"), and so do the typed
+// values (content/ContentValues.h), which are empty wherever the table leaves them "".
 //
 // Reference fields (`...Index`, `leftMap`, `rightMap`, `nextIndex`) hold another record's `index`;
 // 0 means none. Colours are six or eight hex digits without "#" (Color::ParseHtml("#" + text)).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "content/ContentValues.h"
 #include "content/OrderedMap.h"
 
 namespace lantern {
@@ -25,13 +28,13 @@ struct AutoEventData {
     bool isEmpty = false;
     OrderedMap<float, float> playerWalk;  // at most one entry: target x -> seconds
     int dialogGroupIndex = 0;
-    std::vector<float> cameraMove;  // target x, move seconds, hold seconds
+    std::optional<CameraPan> cameraMove;
     int getItemIndex = 0;
     int lostItemIndex = 0;
     float waitTime = 0.0f;
     SwitchList requireSwitch;
     SwitchChanges changeSwitch;
-    std::vector<float> mapEventMove;       // map-object index, x, y, seconds
+    std::optional<ObjectMove> mapEventMove;
     OrderedMap<int, glm::vec2> switchMap;  // at most one entry: map -> player position
     std::string mapLightColor;
     std::string playerLightColor;
@@ -50,8 +53,8 @@ struct MapData {
     std::vector<int> autoEvent;
     int leftMap = 0;
     int rightMap = 0;
-    std::vector<std::vector<float>> touchAutoEvent;  // x, then automatic-event numbers
-    std::vector<glm::vec2> playerPos;                // [0] from the left, [1] from the right
+    std::vector<TriggerStrip> touchAutoEvent;
+    std::vector<glm::vec2> playerPos;  // [0] from the left, [1] from the right
     glm::vec2 playerScale{0.0f};
     std::string mapLightColor;
     std::string playerLightColor;
@@ -85,9 +88,9 @@ struct MapEventData {
     bool useItem = false;
     bool isFadeIn = false;
     bool isFadeOut = false;
-    std::vector<float> startLightTwinkle;
-    std::vector<float> lightRadiusGradient;
-    std::vector<float> lightIntensityGradient;
+    std::optional<LightTwinkle> startLightTwinkle;
+    std::optional<LightRamp> lightRadiusGradient;
+    IntensityGradient lightIntensityGradient;
     std::vector<LightData> lightState;  // at most one entry
     int animIndex = 0;
     bool isScenery = false;

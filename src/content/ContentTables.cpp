@@ -4,6 +4,7 @@
 
 #include <unordered_set>
 
+#include "content/ContentValues.h"
 #include "content/TableForms.h"
 #include "platform/core/Log.h"
 
@@ -14,71 +15,88 @@ using namespace forms;
 
 namespace {
 
-// The text of `key` in `record`; a missing key is a fault.
-std::string Text(const ordered_json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end()) throw ContentError(std::string("missing key \"") + key + "\"");
-    return ValueText(*it);
+// Runs `read` on the text of `key` (a missing key is a fault); a fault of the value, its JSON type
+// included, names the key, so the checker's report says which field of the record is wrong.
+template <class Read>
+void Keyed(const ordered_json& r, const char* key, Read read) {
+    auto it = r.find(key);
+    if (it == r.end()) throw ContentError(std::string("missing key \"") + key + "\"");
+    try {
+        read(ValueText(*it));
+    } catch (const ContentError& e) {
+        throw ContentError(std::string("\"") + key + "\" " + e.what());
+    }
 }
 
 // Readers of one key into one field; "" leaves the field as it is.
 void Int(const ordered_json& r, const char* key, int& field) {
-    std::string t = Text(r, key);
-    if (!t.empty()) field = ParseInt(t);
+    Keyed(r, key, [&](const std::string& t) {
+        if (!t.empty()) field = ParseInt(t);
+    });
 }
 void RequiredInt(const ordered_json& r, const char* key, int& field) {
-    field = ParseInt(Text(r, key));
+    Keyed(r, key, [&](const std::string& t) { field = ParseInt(t); });
 }
 void Number(const ordered_json& r, const char* key, float& field) {
-    std::string t = Text(r, key);
-    if (!t.empty()) field = ParseNumber(t);
+    Keyed(r, key, [&](const std::string& t) {
+        if (!t.empty()) field = ParseNumber(t);
+    });
 }
 void Flag(const ordered_json& r, const char* key, bool& field) {
-    std::string t = Text(r, key);
-    if (!t.empty()) field = ParseFlag(t);
+    Keyed(r, key, [&](const std::string& t) {
+        if (!t.empty()) field = ParseFlag(t);
+    });
 }
 void PlainText(const ordered_json& r, const char* key, std::string& field) {
-    field = Text(r, key);
+    Keyed(r, key, [&](const std::string& t) { field = t; });
 }
 void IntList(const ordered_json& r, const char* key, std::vector<int>& field) {
     field.clear();
-    std::string t = Text(r, key);
-    if (!t.empty()) ReadIntList(t, field);
+    Keyed(r, key, [&](const std::string& t) {
+        if (!t.empty()) ReadIntList(t, field);
+    });
 }
-void NumberList(const ordered_json& r, const char* key, std::vector<float>& field) {
-    field.clear();
-    std::string t = Text(r, key);
-    if (!t.empty()) ReadNumberList(t, field);
+// A typed value (content/ContentValues.h) read by `parse`; "" leaves it empty.
+template <class Value, class Parse>
+void Typed(const ordered_json& r, const char* key, Value& field, Parse parse) {
+    field = Value{};
+    Keyed(r, key, [&](const std::string& t) {
+        if (!t.empty()) field = parse(t);
+    });
 }
 void SwitchPairs(const ordered_json& r, const char* key, OrderedMap<int, bool>& field) {
     field.Clear();
-    std::string t = Text(r, key);
-    if (!t.empty()) ReadSwitchPairs(t, field);
+    Keyed(r, key, [&](const std::string& t) {
+        if (!t.empty()) ReadSwitchPairs(t, field);
+    });
 }
 void OneSwitchPair(const ordered_json& r, const char* key, OrderedMap<int, bool>& field) {
     field.Clear();
-    std::string t = Text(r, key);
-    if (t.empty()) return;
-    auto [number, on] = ParseSwitchPair(t);
-    field.Add(number, on);
+    Keyed(r, key, [&](const std::string& t) {
+        if (t.empty()) return;
+        auto [number, on] = ParseSwitchPair(t);
+        field.Add(number, on);
+    });
 }
 void MapTarget(const ordered_json& r, const char* key, OrderedMap<int, glm::vec2>& field) {
     field.Clear();
-    std::string t = Text(r, key);
-    if (t.empty()) return;
-    auto [number, pos] = ParseMapTarget(t);
-    field.Add(number, pos);
+    Keyed(r, key, [&](const std::string& t) {
+        if (t.empty()) return;
+        auto [number, pos] = ParseMapTarget(t);
+        field.Add(number, pos);
+    });
 }
 // "x,switch,switch,..." -> one entry x -> switch list.
 void Limit(const ordered_json& r, const char* key, OrderedMap<float, SwitchList>& field) {
     field.Clear();
-    std::string t = Text(r, key);
-    if (t.empty()) return;
-    auto pieces = Split(t, ',');
-    float x = ParseNumber(pieces[0]);
-    SwitchList switches;
-    for (std::size_t i = 1; i < pieces.size(); ++i) switches.push_back(ParseInt(pieces[i]));
-    field.Add(x, std::move(switches));
+    Keyed(r, key, [&](const std::string& t) {
+        if (t.empty()) return;
+        auto pieces = Split(t, ',');
+        float x = ParseNumber(pieces[0]);
+        SwitchList switches;
+        for (std::size_t i = 1; i < pieces.size(); ++i) switches.push_back(ParseInt(pieces[i]));
+        field.Add(x, std::move(switches));
+    });
 }
 
 // Builds the document as ordered_json::parse would, in linear time: a new key is appended
@@ -226,30 +244,24 @@ void ReadRecord(const ordered_json& r, MapData& m) {
     SwitchPairs(r, "switch", m.requireSwitch);
     IntList(r, "normalEvent", m.normalEvent);
     IntList(r, "autoEvent", m.autoEvent);
-    {
-        m.touchAutoEvent.clear();
-        std::string t = Text(r, "touchAutoEvent");
+    m.touchAutoEvent.clear();
+    Keyed(r, "touchAutoEvent", [&](const std::string& t) {
         if (!t.empty())
-            for (std::string_view entry : Split(t, '|')) {
-                std::vector<float> inner;
-                ReadNumberList(entry, inner);
-                m.touchAutoEvent.push_back(std::move(inner));
-            }
-    }
-    {
-        m.playerPos.clear();
-        std::string t = Text(r, "playerPos");
+            for (std::string_view entry : Split(t, '|'))
+                m.touchAutoEvent.push_back(ParseTriggerStrip(entry));
+    });
+    m.playerPos.clear();
+    Keyed(r, "playerPos", [&](const std::string& t) {
         if (t.empty())
             m.playerPos = {glm::vec2(0.0f), glm::vec2(0.0f)};
         else
             for (std::string_view entry : Split(t, '|'))
                 m.playerPos.push_back(ParsePosition(entry));
-    }
-    {
-        std::string t = Text(r, "playerScale");
+    });
+    Keyed(r, "playerScale", [&](const std::string& t) {
         float s = t.empty() ? 1.0f : ParseNumber(t);
         m.playerScale = {s, s};
-    }
+    });
     Limit(r, "mapLeftLimit", m.mapLeftLimit);
     Limit(r, "mapRightLimit", m.mapRightLimit);
     PlainText(r, "mapLightColor", m.mapLightColor);
@@ -260,7 +272,7 @@ void ReadRecord(const ordered_json& r, MapData& m) {
 
 void ReadRecord(const ordered_json& r, MapEventData& e) {
     RequiredInt(r, "imageIndex", e.imageIndex);
-    e.pos = ParsePosition(Text(r, "pos"));
+    Keyed(r, "pos", [&](const std::string& t) { e.pos = ParsePosition(t); });
     RequiredInt(r, "btnIconIndex", e.btnIconIndex);
     Int(r, "dialogGroup", e.dialogGroupIndex);
     Int(r, "triggerDialogGroup", e.triggerDialogGroupIndex);
@@ -275,23 +287,20 @@ void ReadRecord(const ordered_json& r, MapEventData& e) {
     Flag(r, "fadeOut", e.isFadeOut);
     Flag(r, "stopBGM", e.isStopBGM);
     PlainText(r, "playBGM", e.playBGM);
-    NumberList(r, "startLightTwinkle", e.startLightTwinkle);
-    NumberList(r, "lightRadiusGradient", e.lightRadiusGradient);
-    NumberList(r, "lightIntensityGradient", e.lightIntensityGradient);
-    {
-        e.lightState.clear();
-        std::string t = Text(r, "lightType");
-        if (!t.empty()) {
-            auto pieces = Split(t, ',');
-            if (pieces.size() < 3)
-                throw ContentError("lightType needs a type, an intensity and a colour");
-            LightData light;
-            light.type = ParseInt(pieces[0]);
-            light.intensity = ParseNumber(pieces[1]);
-            light.color = std::string(pieces[2]);
-            e.lightState.push_back(std::move(light));
-        }
-    }
+    Typed(r, "startLightTwinkle", e.startLightTwinkle, ParseLightTwinkle);
+    Typed(r, "lightRadiusGradient", e.lightRadiusGradient, ParseLightRamp);
+    Typed(r, "lightIntensityGradient", e.lightIntensityGradient, ParseIntensityGradient);
+    e.lightState.clear();
+    Keyed(r, "lightType", [&](const std::string& t) {
+        if (t.empty()) return;
+        auto pieces = Split(t, ',');
+        if (pieces.size() < 3) throw ContentError("needs a type, an intensity and a colour");
+        LightData light;
+        light.type = ParseInt(pieces[0]);
+        light.intensity = ParseNumber(pieces[1]);
+        light.color = std::string(pieces[2]);
+        e.lightState.push_back(std::move(light));
+    });
     Int(r, "anim", e.animIndex);
     Flag(r, "scenery", e.isScenery);
     Int(r, "miniGame", e.miniGameIndex);
@@ -299,25 +308,23 @@ void ReadRecord(const ordered_json& r, MapEventData& e) {
 
 void ReadRecord(const ordered_json& r, AutoEventData& a) {
     Flag(r, "isEmpty", a.isEmpty);
-    {
-        a.playerWalk.Clear();
-        std::string t = Text(r, "playerWalk");
-        if (!t.empty()) {
-            auto pieces = Split(t, ',');
-            if (pieces.size() < 2) throw ContentError("playerWalk needs x and seconds");
-            float x = ParseNumber(pieces[0]);
-            float seconds = ParseNumber(pieces[1]);
-            a.playerWalk.Add(x, seconds);
-        }
-    }
+    a.playerWalk.Clear();
+    Keyed(r, "playerWalk", [&](const std::string& t) {
+        if (t.empty()) return;
+        auto pieces = Split(t, ',');
+        if (pieces.size() < 2) throw ContentError("needs x and seconds");
+        float x = ParseNumber(pieces[0]);
+        float seconds = ParseNumber(pieces[1]);
+        a.playerWalk.Add(x, seconds);
+    });
     Int(r, "dialogGroup", a.dialogGroupIndex);
-    NumberList(r, "cameraMove", a.cameraMove);
+    Typed(r, "cameraMove", a.cameraMove, ParseCameraPan);
     Int(r, "getItem", a.getItemIndex);
     Int(r, "lostItem", a.lostItemIndex);
     Number(r, "waitTime", a.waitTime);
     IntList(r, "requireSwitch", a.requireSwitch);
     SwitchPairs(r, "changeSwitch", a.changeSwitch);
-    NumberList(r, "mapEventMove", a.mapEventMove);
+    Typed(r, "mapEventMove", a.mapEventMove, ParseObjectMove);
     MapTarget(r, "switchMap", a.switchMap);
     PlainText(r, "mapLightColor", a.mapLightColor);
     PlainText(r, "playerLightColor", a.playerLightColor);
@@ -336,34 +343,31 @@ void ReadRecord(const ordered_json& r, DialogData& d) {
 
 void ReadRecord(const ordered_json& r, DialogGroup& g) {
     IntList(r, "dialogGroup", g.dialogList);
-    {
-        g.dialogOptionsList.clear();
-        std::string t = Text(r, "options");
-        if (!t.empty())
-            for (std::string_view choice : Split(t, '|')) {
-                auto pieces = Split(choice, ',');
-                DialogOptionData option;
-                option.optionName = std::string(pieces[0]);
-                if (pieces.size() > 1 && !pieces[1].empty()) option.nextIndex = ParseInt(pieces[1]);
-                if (pieces.size() > 2 && (pieces.size() - 2) % 2 != 0)
-                    throw ContentError("a choice's switch pair lacks its state");
-                for (std::size_t i = 2; i + 1 < pieces.size(); i += 2) {
-                    int number = ParseInt(pieces[i]);
-                    bool on = ParseInt(pieces[i + 1]) == 0;
-                    if (!option.changeSwitch.Add(number, on))
-                        throw ContentError("switch listed twice");
-                }
-                g.dialogOptionsList.push_back(std::move(option));
+    g.dialogOptionsList.clear();
+    Keyed(r, "options", [&](const std::string& t) {
+        if (t.empty()) return;
+        for (std::string_view choice : Split(t, '|')) {
+            auto pieces = Split(choice, ',');
+            DialogOptionData option;
+            option.optionName = std::string(pieces[0]);
+            if (pieces.size() > 1 && !pieces[1].empty()) option.nextIndex = ParseInt(pieces[1]);
+            if (pieces.size() > 2 && (pieces.size() - 2) % 2 != 0)
+                throw ContentError("a choice's switch pair lacks its state");
+            for (std::size_t i = 2; i + 1 < pieces.size(); i += 2) {
+                int number = ParseInt(pieces[i]);
+                bool on = ParseInt(pieces[i + 1]) == 0;
+                if (!option.changeSwitch.Add(number, on)) throw ContentError("switch listed twice");
             }
-    }
+            g.dialogOptionsList.push_back(std::move(option));
+        }
+    });
     OneSwitchPair(r, "closeOption1", g.closeOption1);
     OneSwitchPair(r, "closeOption2", g.closeOption2);
     OneSwitchPair(r, "closeOption3", g.closeOption3);
     IntList(r, "autoEvent", g.autoEvent);
-    {
-        std::string t = Text(r, "pos");
+    Keyed(r, "pos", [&](const std::string& t) {
         if (!t.empty()) g.pos = ParsePosition(t);
-    }
+    });
     PlainText(r, "audio", g.audio);
     Flag(r, "isEnforce", g.isEnforce);
 }

@@ -100,7 +100,8 @@ public:
     // The text resource "Json/" + name (the file assets/Json/<name>.json); none if missing.
     static std::optional<std::string> GetTextAsset(const std::string& textAssetName);
     // The sprite `spriteName` of the atlas at "SpriteAtlas/" + atlasName. A missing sprite gives
-    // the engine's visible placeholder (its `placeholder` flag set), as design.md asks, never none.
+    // the engine's visible placeholder (its `placeholder` flag set), never none, so a missing
+    // picture shows on screen instead of leaving a hole.
     static SpritePtr GetSprite(const std::string& atlasName, const std::string& spriteName);
     // The music clip at "Audio/BGM/" + name; none if missing.
     static std::shared_ptr<AudioClip> GetBGM(const std::string& audioClipName);

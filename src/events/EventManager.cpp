@@ -375,14 +375,10 @@ void EventManager::Movement(const OrderedMap<float, float>& tempDic) {
             });
 }
 
-void EventManager::CameraMove(const std::vector<float>& tempList) {
-    if (tempList.empty()) return;
+void EventManager::CameraMove(const std::optional<CameraPan>& pan) {
+    if (!pan) return;
     if (isRunEvent) {
         LogRefusal("相机移动事件被终止");
-        return;
-    }
-    if (tempList.size() < 3) {
-        Log::Line("相机移动参数不全，需要目标x、移动时间和停留时间");
         return;
     }
     GameObject* camera = CameraObject();
@@ -390,9 +386,7 @@ void EventManager::CameraMove(const std::vector<float>& tempList) {
         Log::Write("相机移动找不到相机");
         return;
     }
-    const float x = tempList[0];
-    const float moveSeconds = tempList[1];
-    const float holdSeconds = tempList[2];
+    const auto [x, moveSeconds, holdSeconds] = *pan;
     const float x0 = camera->localPosition().x;
 
     auto run = std::make_shared<Lease>(Take(LeaseKind::RunEvent, "相机移动"));
@@ -407,19 +401,15 @@ void EventManager::CameraMove(const std::vector<float>& tempList) {
         });
 }
 
-void EventManager::MapEventMove(const std::vector<float>& tempList) {
-    if (tempList.empty()) return;
+void EventManager::MapEventMove(const std::optional<ObjectMove>& objectMove) {
+    if (!objectMove) return;
     if (isRunEvent) {
         LogRefusal("主动事件移动被终止");
         return;
     }
-    if (tempList.size() < 4) {
-        Log::Line("主动事件移动参数不全，需要对象id、x、y和时间");
-        return;
-    }
-    const int index = static_cast<int>(std::lround(tempList[0]));
-    const glm::vec3 to{tempList[1], tempList[2], 0.0f};
-    const float seconds = tempList[3];
+    const int index = objectMove->index;
+    const glm::vec3 to{objectMove->to, 0.0f};
+    const float seconds = objectMove->seconds;
 
     PagePanel* page = ShownPage();
     GameObject* parent = nullptr;

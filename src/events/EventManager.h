@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,8 @@ public:
     // The actions. Each does nothing for a 0, empty or false argument.
     void SetDialogGroup(int dialogGroupIndex, Action action = {});
     void Movement(const OrderedMap<float, float>& tempDic);
-    void CameraMove(const std::vector<float>& tempList);
-    void MapEventMove(const std::vector<float>& tempList);
+    void CameraMove(const std::optional<CameraPan>& pan);
+    void MapEventMove(const std::optional<ObjectMove>& objectMove);
     void SwitchMap(const OrderedMap<int, glm::vec2>& tempDic);
     void ShowPagePanel(int pageIndex);
     void ShowMiniGamePanel(int miniGameIndex);

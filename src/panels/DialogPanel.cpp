@@ -45,9 +45,11 @@ int DialogPanel::LiveCount() {
     return liveCount;
 }
 
-std::string DialogPanel::NamePrefix(const std::string& name, bool typing) {
-    const char* colour = name == "崇明" ? "<color=#007DC1>" : "<color=#F8A15A>";
-    return colour + name + (typing ? "</color>   " : "</color>  ");
+std::string DialogPanel::NamePrefix(const std::string& name, bool typing) const {
+    const std::string& colour = name == heroName ? heroNameColor : nameColor;
+    const std::string spaces = typing ? "   " : "  ";
+    if (colour.empty()) return name + spaces;
+    return "<color=#" + colour + ">" + name + "</color>" + spaces;
 }
 
 void DialogPanel::Awake() {
@@ -269,6 +271,9 @@ void DialogPanel::Bind(FieldBinder<DialogPanel>& b) {
     b.Field("nextSign", &DialogPanel::nextSign);
     b.Field("optionsObj", &DialogPanel::optionsObj);
     b.Field("intervalTime", &DialogPanel::intervalTime);
+    b.Field("heroName", &DialogPanel::heroName);
+    b.Field("heroNameColor", &DialogPanel::heroNameColor);
+    b.Field("nameColor", &DialogPanel::nameColor);
 }
 
 LANTERN_COMPONENT(DialogPanel)

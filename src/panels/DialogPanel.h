@@ -35,6 +35,12 @@ public:
     bool isShowOption = false;
     int dialogIndex = 0;
     float intervalTime = 0.08f;
+    // Set in the template: the speaker's name is written in `nameColor`, the hero's (`heroName`)
+    // in `heroNameColor` (six or eight hex digits, as the content writes colours); without a
+    // colour the name is written plain.
+    std::string heroName;
+    std::string heroNameColor;
+    std::string nameColor;
     float clickIntervalTime = 0.0f;
     Ref<GameObject> optionsObj;
     int nextIndex = 0;
@@ -57,7 +63,7 @@ public:
 
     // The speaker's coloured name in front of a line: three spaces after it while the line is
     // typed, two when a tap completes it.
-    static std::string NamePrefix(const std::string& name, bool typing);
+    std::string NamePrefix(const std::string& name, bool typing) const;
 
     void OnPointerClick(const PointerEventData& e) override;
 

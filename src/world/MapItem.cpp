@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "core/GameManager.h"
 #include "events/EventManager.h"
@@ -166,27 +167,27 @@ void MapItem::CreateLight() {
 void MapItem::StartLightTwinkle() {
     if (!mapEventData || !gameObject()->activeInHierarchy()) return;
     if (twinkle_ != 0) StopCoroutine(twinkle_);
-    twinkle_ = StartCoroutine(IELightTwinkle(mapEventData->startLightTwinkle));
+    if (const auto& twinkle = mapEventData->startLightTwinkle)
+        twinkle_ = StartCoroutine(IELightTwinkle(*twinkle));
 }
 
-Task MapItem::IELightTwinkle(std::vector<float> twinkle) {
-    if (twinkle.empty() || !mapEventData) co_return;
-    if (twinkle.size() < 4 || mapEventData->lightState.empty()) {
-        Log::Line("事件", mapEventData->index, "的灯光闪烁缺少参数");
+Task MapItem::IELightTwinkle(LightTwinkle twinkle) {
+    if (!mapEventData) co_return;
+    if (mapEventData->lightState.empty()) {
+        Log::Line("事件", mapEventData->index, "的灯光闪烁没有灯光");
         co_return;
     }
     Ref<GameObject> light(LightChild(mapEventData->lightState.front().type));
     if (!light) co_return;
     light->SetActive(true);
-    int cycles = twinkle[0] == 0.0f ? kEndlessCycles : static_cast<int>(twinkle[0]);
-    int toggles = static_cast<int>(twinkle[2]);
+    const int cycles = twinkle.cycles == 0 ? kEndlessCycles : twinkle.cycles;
     for (int cycle = 0; cycle < cycles; ++cycle) {
-        for (int k = 0; k < toggles; ++k) {
-            co_await Wait{twinkle[3]};
+        for (int k = 0; k < twinkle.toggles; ++k) {
+            co_await Wait{twinkle.toggleSeconds};
             if (!light) co_return;
             light->SetActive(!light->activeSelf());
         }
-        co_await Wait{twinkle[1]};
+        co_await Wait{twinkle.pauseSeconds};
     }
 }
 
@@ -204,21 +205,17 @@ Light2D* MapItem::GradientLight() const {
 
 void MapItem::LightRadiusGradient() {
     if (!mapEventData || !gameObject()->activeInHierarchy()) return;
-    const std::vector<float>& g = mapEventData->lightRadiusGradient;
-    if (g.empty()) return;
+    const std::optional<LightRamp>& g = mapEventData->lightRadiusGradient;
+    if (!g) return;
     if (radiusTween_) radiusTween_->Kill();
     Light2D* light = GradientLight();
     if (!light) return;
-    if (g.size() < 3) {
-        Log::Line("事件", mapEventData->index, "的灯光半径渐变缺少参数");
-        return;
-    }
     Ref<Light2D> ref(light);
     radiusTween_ = Tweens::FromTo(
                        [ref](float r) {
                            if (Light2D* l = ref.get()) l->pointLightOuterRadius = r;
                        },
-                       g[0], g[1], g[2])
+                       g->from, g->to, g->seconds)
                        ->SetEase(Ease::Linear)
                        ->SetLoops(-1, LoopType::Yoyo)
                        ->SetTarget(light);
@@ -226,49 +223,44 @@ void MapItem::LightRadiusGradient() {
 
 void MapItem::LightIntensityGradient() {
     if (!mapEventData || !gameObject()->activeInHierarchy()) return;
-    const std::vector<float>& g = mapEventData->lightIntensityGradient;
-    if (g.empty()) return;
+    const IntensityGradient& g = mapEventData->lightIntensityGradient;
+    if (std::holds_alternative<std::monostate>(g)) return;
     if (intensityTween_) intensityTween_->Kill();
     Light2D* light = GradientLight();
     if (!light) return;
-    if (g.size() < 3) {
-        Log::Line("事件", mapEventData->index, "的灯光亮度渐变缺少参数");
-        return;
-    }
     auto set = IntensitySetter(light);
     auto step = [&](float from, float to, float seconds) {
         return Tweens::FromTo(set, from, to, seconds)->SetEase(Ease::Linear)->SetTarget(light);
     };
-    if (g.size() == 4) {
+    if (const auto* wave = std::get_if<LightWave>(&g)) {
         // Up, hold, down, hold, for ever.
         auto sequence = Tweens::Sequence();
-        sequence->Append(step(g[0], g[1], g[2]))
-            ->AppendInterval(g[3])
-            ->Append(step(g[1], g[0], g[2]))
-            ->AppendInterval(g[3])
+        sequence->Append(step(wave->low, wave->high, wave->seconds))
+            ->AppendInterval(wave->holdSeconds)
+            ->Append(step(wave->high, wave->low, wave->seconds))
+            ->AppendInterval(wave->holdSeconds)
             ->SetLoops(-1, LoopType::Restart)
             ->SetTarget(light);
         intensityTween_ = sequence;
-    } else if (g.size() == 5) {
+    } else if (const auto* pulse = std::get_if<LightPulse>(&g)) {
         // Hold high, then drop and rise again, for ever.
         auto sequence = Tweens::Sequence();
-        sequence->Append(step(g[1], g[1], g[3]))
-            ->Append(step(g[0], g[1], g[2]))
+        sequence->Append(step(pulse->high, pulse->high, pulse->holdSeconds))
+            ->Append(step(pulse->low, pulse->high, pulse->riseSeconds))
             ->SetLoops(-1, LoopType::Restart)
             ->SetTarget(light);
         intensityTween_ = sequence;
     } else {
-        intensityTween_ = step(g[0], g[1], g[2]);
+        const LightRamp& ramp = std::get<LightRamp>(g);
+        intensityTween_ = step(ramp.from, ramp.to, ramp.seconds);
     }
 }
 
-void MapItem::SetTouchAutoEventState(const std::vector<float>& touchAutoEvent) {
-    if (touchAutoEvent.empty()) return;
-    autoEventList.clear();
-    for (std::size_t k = 1; k < touchAutoEvent.size(); ++k)
-        autoEventList.push_back(static_cast<int>(touchAutoEvent[k]));
+void MapItem::SetTouchAutoEventState(const TriggerStrip& touchAutoEvent) {
+    if (touchAutoEvent.autoEvent.empty()) return;
+    autoEventList = touchAutoEvent.autoEvent;
     GameObject* object = gameObject();
-    object->SetPosition(glm::vec3(touchAutoEvent[0], 0.0f, 0.0f));
+    object->SetPosition(glm::vec3(touchAutoEvent.x, 0.0f, 0.0f));
     object->SetName("触发事件");
     float height = 0.0f;
     if (SetMapData* map = SetMapData::Instance(); map && map->backgroundMap)

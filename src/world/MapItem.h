@@ -41,7 +41,7 @@ public:
     MaterialPtr commonMaterial;
 
     void SetMapItemState(const MapEventData& tempMapEventData);
-    void SetTouchAutoEventState(const std::vector<float>& touchAutoEvent);
+    void SetTouchAutoEventState(const TriggerStrip& touchAutoEvent);
     // Re-evaluates presence after a switch change.
     void MapItemActiveChange();
     // MapItemActiveChange for every map object among the children of `parent` (none for null).
@@ -70,7 +70,7 @@ public:
     void OnTriggerExit2D(Collider2D& other) override;
 
 private:
-    Task IELightTwinkle(std::vector<float> twinkle);
+    Task IELightTwinkle(LightTwinkle twinkle);
     // Light n of the `lights` container (child n-1), or none.
     GameObject* LightChild(int n) const;
     // The light the gradients animate: the first active child of `lights`, else child 0.

@@ -178,8 +178,8 @@ void SetMapData::TouchAutoEventList() {
     const MapData* map = CurrentMap();
     if (!map) return;
     PrefabAsset prefab = ResManager::LoadPrefabs("MapObject/MapItem");
-    for (const std::vector<float>& strip : map->touchAutoEvent) {
-        if (strip.empty()) continue;
+    for (const TriggerStrip& strip : map->touchAutoEvent) {
+        if (strip.autoEvent.empty()) continue;
         GameObject* object = prefab.Instantiate(gameObject());
         MapItem* item = object ? object->GetComponent<MapItem>() : nullptr;
         if (item) item->SetTouchAutoEventState(strip);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/ContentTables.h"
+#include "content/TableForms.h"
 #include "platform/core/Log.h"
 
 namespace lantern::test {
@@ -130,7 +131,7 @@ TEST_F(RecordReading, MapDataForms) {
     ASSERT_EQ(m.requireSwitch.size(), 2);
     EXPECT_TRUE(*m.requireSwitch.Find(5)) << "5,0 needs switch 5 on";
     EXPECT_FALSE(*m.requireSwitch.Find(6)) << "6,1 needs switch 6 off";
-    EXPECT_EQ(m.touchAutoEvent, (std::vector<std::vector<float>>{{3.5f, 201, 202}, {-4, 203}}));
+    EXPECT_EQ(m.touchAutoEvent, (std::vector<TriggerStrip>{{3.5f, {201, 202}}, {-4.0f, {203}}}));
     EXPECT_EQ(m.playerPos, (std::vector<glm::vec2>{{-8, -1.04f}, {8.5f, -1.04f}}));
     EXPECT_EQ(m.playerScale, glm::vec2(0.8f, 0.8f));
     ASSERT_EQ(m.mapLeftLimit.size(), 1);
@@ -166,7 +167,7 @@ TEST_F(RecordReading, MapEventDataForms) {
     EXPECT_EQ(e.lightState[0].type, 2);
     EXPECT_EQ(e.lightState[0].intensity, 0.8f);
     EXPECT_EQ(e.lightState[0].color, "FFCC88");
-    EXPECT_EQ(e.lightIntensityGradient.size(), 5u);
+    EXPECT_EQ(e.lightIntensityGradient, IntensityGradient(LightPulse{0.5f, 1.0f, 2.0f, 0.5f}));
     EXPECT_TRUE(e.useItem);
     EXPECT_EQ(e.playBGM, "主界面");
     EXPECT_EQ(e.getItemIndex, 0);
@@ -196,6 +197,117 @@ TEST_F(RecordReading, AutoEventDataForms) {
     EXPECT_TRUE(a.isStopBGM);
     EXPECT_FALSE(a.isEmpty);
     EXPECT_EQ(a.miniGameIndex, 6);
+}
+
+// The typed values: each number list read once into what it stands for.
+TEST_F(RecordReading, TypedValues) {
+    auto objects = ReadOne<MapEventData>(
+        tables::kMapEventData, Record(kMapEventKeys, {{"imageIndex", 7},
+                                                      {"pos", "0,0"},
+                                                      {"btnIconIndex", "0"},
+                                                      {"startLightTwinkle", "0,1.5,3,0.1"},
+                                                      {"lightRadiusGradient", "1,3,2"},
+                                                      {"lightIntensityGradient", "0.2,1,0.5,2"}}));
+    const MapEventData& e = objects.at(0);
+    EXPECT_EQ(e.startLightTwinkle, (LightTwinkle{0, 1.5f, 3, 0.1f}));
+    EXPECT_EQ(e.lightRadiusGradient, (LightRamp{1.0f, 3.0f, 2.0f}));
+    EXPECT_EQ(e.lightIntensityGradient, IntensityGradient(LightWave{0.2f, 1.0f, 0.5f, 2.0f}));
+
+    auto events = ReadOne<AutoEventData>(
+        tables::kAutoEventData,
+        Record(kAutoEventKeys, {{"cameraMove", "12,1.5,2"}, {"mapEventMove", "40,4,-2,1"}}));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(events.at(0).cameraMove, (CameraPan{12.0f, 1.5f, 2.0f}));
+    EXPECT_EQ(events.at(0).mapEventMove, (ObjectMove{40, {4.0f, -2.0f}, 1.0f}));
+
+    const std::pair<const char*, IntensityGradient> gradients[] = {
+        {"", std::monostate{}},
+        {"0.2,1,0.5", LightRamp{0.2f, 1.0f, 0.5f}},
+        {"0.2,1,0.5,2", LightWave{0.2f, 1.0f, 0.5f, 2.0f}},
+        {"0.2,1,0.5,2,9", LightPulse{0.2f, 1.0f, 0.5f, 2.0f}},
+    };
+    for (const auto& [text, gradient] : gradients) {
+        auto list = ReadOne<MapEventData>(
+            tables::kMapEventData, Record(kMapEventKeys, {{"imageIndex", 7},
+                                                          {"pos", "0,0"},
+                                                          {"btnIconIndex", "0"},
+                                                          {"lightIntensityGradient", text}}));
+        EXPECT_EQ(list.at(0).lightIntensityGradient, gradient) << text;
+    }
+}
+
+// A typed value of the wrong count, or a count or record number that is not whole, makes its
+// record faulty like any other value that does not have its form; the reason names the key.
+TEST_F(RecordReading, TypedValuesOfTheWrongShapeAreFaultsNamingTheirKey) {
+    struct Case {
+        const ContentTable& table;
+        const char* key;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {tables::kAutoEventData, "cameraMove", "1,2", "\"cameraMove\" holds 2 numbers, not 3"},
+        {tables::kAutoEventData, "cameraMove", "1,2,3,4,5,6", "holds 6 numbers, not 3"},
+        {tables::kAutoEventData, "mapEventMove", "40,1,0", "holds 3 numbers, not 4"},
+        {tables::kAutoEventData, "mapEventMove", "40.5,1,0,1", "map object 40.5 is not whole"},
+        {tables::kMapEventData, "startLightTwinkle", "1.5,1,2,0.1", "cycle count 1.5 is not whole"},
+        {tables::kMapEventData, "startLightTwinkle", "2,1,-1,0.1", "toggle count -1 is negative"},
+        {tables::kMapEventData, "lightRadiusGradient", "1,2,3,4", "holds 4 numbers, not 3"},
+        {tables::kMapEventData, "lightIntensityGradient", "1,2", "holds 2 numbers, not 3"},
+        {tables::kMapEventData, "lightIntensityGradient", "1,2,3,4,5,6", "holds 6 numbers"},
+        {tables::kMapEventData, "lightIntensityGradient", "1,x,3",
+         "\"lightIntensityGradient\" not a number"},
+        {tables::kMapData, "touchAutoEvent", "3", "needs x and at least one automatic event"},
+        {tables::kMapData, "touchAutoEvent", "3,900.5", "automatic event 900.5 is not whole"},
+        {tables::kMapData, "touchAutoEvent", "3,201|4,x", "\"touchAutoEvent\" not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        ordered_json record;
+        if (&c.table == &tables::kMapData)
+            record = Record(kMapKeys, {{"mapImageIndex", "3"}, {c.key, c.text}});
+        else if (&c.table == &tables::kMapEventData)
+            record =
+                Record(kMapEventKeys,
+                       {{"imageIndex", 7}, {"pos", "0,0"}, {"btnIconIndex", "0"}, {c.key, c.text}});
+        else
+            record = Record(kAutoEventKeys, {{c.key, c.text}, {"miniGame", "6"}});
+        std::string reason;
+        try {
+            if (&c.table == &tables::kMapData) {
+                MapData m;
+                tables::ReadRecord(record, m);
+            } else if (&c.table == &tables::kMapEventData) {
+                MapEventData m;
+                tables::ReadRecord(record, m);
+            } else {
+                AutoEventData a;
+                tables::ReadRecord(record, a);
+            }
+        } catch (const ContentError& e) {
+            reason = e.what();
+        }
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+
+    // Through the loader: the table's message, the value left empty, nothing after it read.
+    auto list = ReadOne<AutoEventData>(
+        tables::kAutoEventData,
+        Record(kAutoEventKeys,
+               {{"dialogGroup", "8"}, {"cameraMove", "12,1.5,2,4,5,6"}, {"miniGame", "6"}}),
+        "31");
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"自动事件Json出错 编号31"}));
+    EXPECT_EQ(list.at(0).dialogGroupIndex, 8) << "read before the fault";
+    EXPECT_FALSE(list.at(0).cameraMove);
+    EXPECT_EQ(list.at(0).miniGameIndex, 0) << "not read after it";
+
+    log.Clear();
+    auto maps =
+        ReadOne<MapData>(tables::kMapData,
+                         Record(kMapKeys, {{"mapImageIndex", "3"}, {"touchAutoEvent", "3,201|4"}}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"地图事件Json出错 编号1"}));
+    EXPECT_EQ(maps.at(0).touchAutoEvent, (std::vector<TriggerStrip>{{3.0f, {201}}}))
+        << "the strips before the faulty one stay";
 }
 
 TEST_F(RecordReading, DialogOptions) {

@@ -148,7 +148,7 @@ TEST_F(AutoSequenceFlowTest, NothingEnabledLogsAndLeavesOtherHoldersAlone) {
 TEST_F(AutoSequenceFlowTest, ASecondSequenceWaitsUntilTheFirstHasEnded) {
     AddCamera();
     AutoEventData first = Event(5, {});
-    first.cameraMove = {2.0f, 0.5f, 0.5f};
+    first.cameraMove = CameraPan{2.0f, 0.5f, 0.5f};
     Add(first);
     Add(Event(6, {}));
 
@@ -165,7 +165,7 @@ TEST_F(AutoSequenceFlowTest, ASecondSequenceWaitsUntilTheFirstHasEnded) {
 TEST_F(AutoSequenceFlowTest, ATimedWaitFollowsTheBlockingActionOfTheEventBefore) {
     AddCamera();
     AutoEventData move = Event(1, {}, {{20, true}});
-    move.cameraMove = {3.0f, 1.0f, 1.0f};  // 3 s in all
+    move.cameraMove = CameraPan{3.0f, 1.0f, 1.0f};  // 3 s in all
     AutoEventData wait = Event(2, {20});
     wait.waitTime = 1.5f;
     Add(move);

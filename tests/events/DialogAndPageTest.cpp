@@ -268,14 +268,14 @@ TEST_F(PageEventTest, AnObjectMoveActsOnThePageWhileItIsShown) {
     ASSERT_NE(onMap, nullptr);
     const glm::vec3 mapBefore = onMap->position();
 
-    events->MapEventMove({41.0f, -2.0f, 0.5f, 1.0f});
+    events->MapEventMove(ObjectMove{41, {-2.0f, 0.5f}, 1.0f});
     Seconds(1.1f);
     EXPECT_FALSE(events->isRunEvent);
     EXPECT_EQ(onPage->localPosition(), glm::vec3(-2.0f, 0.5f, 0.0f)) << "in the page's own space";
     EXPECT_EQ(onMap->position(), mapBefore);
 
     page->gameObject()->SetActive(false);
-    events->MapEventMove({41.0f, 3.0f, 0.0f, 0.5f});
+    events->MapEventMove(ObjectMove{41, {3.0f, 0.0f}, 0.5f});
     Seconds(0.6f);
     EXPECT_EQ(onMap->position(), glm::vec3(3.0f, 0.0f, 0.0f))
         << "the map's once the page is hidden";

@@ -75,12 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                               [](EventManager& e) { e.Movement({}); }, "人物移动事件被终止"},
                       Refusal{"Camera",
                               [](EventManager& e) {
-                                  e.CameraMove({5.0f, 1.0f, 1.0f});
+                                  e.CameraMove(CameraPan{5.0f, 1.0f, 1.0f});
                               },
                               [](EventManager& e) { e.CameraMove({}); }, "相机移动事件被终止"},
                       Refusal{"ObjectMove",
                               [](EventManager& e) {
-                                  e.MapEventMove({3.0f, 1.0f, 1.0f, 1.0f});
+                                  e.MapEventMove(ObjectMove{3, {1.0f, 1.0f}, 1.0f});
                               },
                               [](EventManager& e) { e.MapEventMove({}); }, "主动事件移动被终止"},
                       Refusal{"MapChange",
@@ -110,7 +110,7 @@ TEST_P(NothingToActOnTest, IsLoggedWithoutTakingTheFlag) {
     c.call(*events);
     EXPECT_TRUE(Logged(c.line));
     EXPECT_FALSE(events->isRunEvent);
-    events->CameraMove({2.0f, 0.1f, 0.1f});
+    events->CameraMove(CameraPan{2.0f, 0.1f, 0.1f});
     EXPECT_TRUE(events->isCameraMove) << "the next blocking action is not refused";
 }
 
@@ -121,7 +121,7 @@ TEST_P(NothingToActOnTest, DoesNotStallTheSequence) {
     if (std::string(c.name) == "DialogGroup")
         faulty.dialogGroupIndex = 77;
     else
-        faulty.mapEventMove = {5.0f, 1.0f, 1.0f, 1.0f};
+        faulty.mapEventMove = ObjectMove{5, {1.0f, 1.0f}, 1.0f};
     Add(faulty);
     Add(next);
     events->RunAutoEvent({1, 2});
@@ -137,23 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      "对话组不存在，对话组id为77"},
                       NothingToActOn{"MapObject",
                                      [](EventManager& e) {
-                                         e.MapEventMove({5, 1, 1, 1});
+                                         e.MapEventMove(ObjectMove{5, {1.0f, 1.0f}, 1.0f});
                                      },
                                      "主动事件移动找不到对象5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EventActionsTest, TooShortMoveListsAreLoggedAndIgnored) {
-    AddCamera();
-    events->CameraMove({3.0f});
-    events->MapEventMove({2.0f, 1.0f});
-    EXPECT_EQ(LinesWith("参数不全").size(), 2u);
-    EXPECT_FALSE(events->isRunEvent);
-    EXPECT_FALSE(events->isCameraMove);
-}
-
 TEST_F(EventActionsTest, CameraMoveGoesOutHoldsAndComesBackInFiveSeconds) {
     GameObject* camera = AddCamera(1.0f);
-    events->CameraMove({12.0f, 1.5f, 2.0f});
+    events->CameraMove(CameraPan{12.0f, 1.5f, 2.0f});
     EXPECT_TRUE(events->isRunEvent);
     EXPECT_TRUE(events->isCameraMove);
     Seconds(1.6f);

@@ -193,7 +193,7 @@ TEST_F(MapObjectUseTest, NoRerunWithoutSwitchChangesOrWhileSomethingBlocks) {
 
 TEST_F(MapObjectUseTest, RunEventIsIgnoredWhileAnAutomaticSequenceOwnsTheInterpreter) {
     AutoEventData hold = Auto(5);
-    hold.cameraMove = {2.0f, 0.5f, 0.5f};
+    hold.cameraMove = CameraPan{2.0f, 0.5f, 0.5f};
     Add(hold);
     events->RunAutoEvent({5});
     Seconds(0.2f);
@@ -277,7 +277,7 @@ TEST_F(MapObjectUseTest, AMapObjectMovesToItsWorldPosition) {
     builder->SetData({{1, {0.0f, 0.0f}}});
     builder->SetData({{1, {0.0f, 0.0f}}});  // rebuilt: the first copy goes at the end of the frame
 
-    events->MapEventMove({40.0f, 4.0f, 2.0f, 1.0f});
+    events->MapEventMove(ObjectMove{40, {4.0f, 2.0f}, 1.0f});
     GameObject* moved = PlacedObject(40);
     ASSERT_NE(moved, nullptr);
     Seconds(0.5f);
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VanishCase{"ObjectMove",
                                  [](VanishTest& t) {
                                      GameObject* box = t.Box();
-                                     t.Events().MapEventMove({40.0f, 4.0f, 2.0f, 2.0f});
+                                     t.Events().MapEventMove(ObjectMove{40, {4.0f, 2.0f}, 2.0f});
                                      return box;
                                  }},
                       VanishCase{"Walk",
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VanishCase{"CameraMove",
                                  [](VanishTest& t) {
                                      GameObject* camera = t.MainCamera();
-                                     t.Events().CameraMove({3.0f, 1.0f, 1.0f});
+                                     t.Events().CameraMove(CameraPan{3.0f, 1.0f, 1.0f});
                                      return camera;
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });

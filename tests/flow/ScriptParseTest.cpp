@@ -146,6 +146,10 @@ struct BadLine {
     const char* text;
     const char* error;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class ScriptParseErrorTest : public ::testing::TestWithParam<BadLine> {};
 

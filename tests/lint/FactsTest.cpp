@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "lint/PuzzleFacts.h"
+#include "platform/core/FileText.h"
 
 namespace lantern::lint {
 namespace {
@@ -39,10 +39,7 @@ bool Contains(const std::vector<int>& list, int n) {
 }
 
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadFileText(path.string()).value_or("");
 }
 
 const std::filesystem::path kPuzzleFolder =
@@ -88,6 +85,7 @@ struct LiteralCase {
     const char* name;
     const char* code;
     std::vector<std::string> found;
+    friend void PrintTo(const LiteralCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LiteralFactsTest : public ::testing::TestWithParam<LiteralCase> {};
@@ -167,6 +165,7 @@ struct FaultCase {
     const char* name;
     const char* text;
     const char* fault;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PuzzleFactsFaultTest : public ::testing::TestWithParam<FaultCase> {};

@@ -58,6 +58,34 @@ const Case kRecordFaults[] = {
      [](LintFixture& f) { f.Record("DialogData", "第七")["text"] = "……"; },
      {Err(Kind::RecordFault, "DialogData", 0), Warn(Kind::Unused, "DialogData", 0)},
      "对话Json出错 编号0 (member \"第七\""},
+    // A value of the wrong count is the game's faulty record too, reported with its key.
+    {"CameraMoveTooShort",
+     [](LintFixture& f) {
+         f.Record("AutoEventData", 901)["cameraMove"] = "1,2";
+         f.AddToList("MapData", 1, "autoEvent", 901);
+     },
+     {Err(Kind::RecordFault, "AutoEventData", 901)},
+     "自动事件Json出错 编号901 (member \"901\": \"cameraMove\" holds 2 numbers, not 3"},
+    {"CameraMoveTooLong",
+     [](LintFixture& f) {
+         f.Record("AutoEventData", 901)["cameraMove"] = "1,2,3,4";
+         f.AddToList("MapData", 1, "autoEvent", 901);
+     },
+     {Err(Kind::RecordFault, "AutoEventData", 901)},
+     "\"cameraMove\" holds 4 numbers, not 3"},
+    {"GradientOfSixNumbers",
+     Set("MapEventData", LintFixture::PuzzleObject(1), "lightIntensityGradient", "1,2,3,4,5,6"),
+     {Err(Kind::RecordFault, "MapEventData", LintFixture::PuzzleObject(1)),
+      Err(Kind::PuzzleUnopened, "puzzle", 1)},
+     "\"lightIntensityGradient\" holds 6 numbers"},
+    {"TriggerStripEventNotWhole",
+     Set("MapData", 1, "touchAutoEvent", "3,900.5"),
+     {Err(Kind::RecordFault, "MapData", 1)},
+     "\"touchAutoEvent\" automatic event 900.5 is not whole"},
+    {"TriggerStripWithoutEvent",
+     Set("MapData", 1, "touchAutoEvent", "3"),
+     {Err(Kind::RecordFault, "MapData", 1)},
+     "needs x and at least one automatic event"},
     {"NumberUsedTwice",
      [](LintFixture& f) { f.Record("DialogData", " 1")["text"] = "……"; },
      {Warn(Kind::Duplicate, "DialogData", 1)},

@@ -15,6 +15,10 @@ struct Pending {
     int charter;
     bool radioOpens;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Pending& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGame14Test : public SceneFixture, public ::testing::WithParamInterface<Pending> {
 protected:

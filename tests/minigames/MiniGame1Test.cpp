@@ -64,6 +64,10 @@ struct Attempt {
     std::set<int> litAfter;
     bool refused;  // reset with dialog 111
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Attempt& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGame1Attempts : public MiniGame1Test, public ::testing::WithParamInterface<Attempt> {};
 
@@ -142,6 +146,10 @@ struct Reopen {
     float drawerX;
     bool screwdriverShown, skipShown;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Reopen& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGame1Reopen : public MiniGame1Test, public ::testing::WithParamInterface<Reopen> {};
 

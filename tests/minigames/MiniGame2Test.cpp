@@ -85,6 +85,10 @@ struct Turns {
     int handle;
     std::vector<std::set<int>> slidEachTurn;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Turns& c, std::ostream* os) {
+    *os << "handle " << c.handle << ", " << c.slidEachTurn.size() << " turns";
+}
 
 class MiniGame2Turns : public MiniGame2Test, public ::testing::WithParamInterface<Turns> {};
 
@@ -196,6 +200,10 @@ struct Reopen {
     bool charmInBox;
     bool spellShown;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Reopen& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGame2Reopen : public MiniGame2Test, public ::testing::WithParamInterface<Reopen> {};
 

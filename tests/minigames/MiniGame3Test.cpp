@@ -31,6 +31,10 @@ struct Trace {
     Board board;
     Lamps lit;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Trace& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGame3Trace : public ::testing::TestWithParam<Trace> {};
 
@@ -211,6 +215,10 @@ struct Leave {
     bool solved;
     int mapAfter;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Leave& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGame3Leave : public MiniGame3Test, public ::testing::WithParamInterface<Leave> {};
 

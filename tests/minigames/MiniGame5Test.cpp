@@ -52,6 +52,10 @@ struct Wrong {
     bool codeGiven;
     std::vector<int> keys;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Wrong& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGame5Wrong : public MiniGame5Test, public ::testing::WithParamInterface<Wrong> {};
 

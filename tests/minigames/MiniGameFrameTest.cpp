@@ -71,6 +71,10 @@ struct Visit {
     std::function<void(MiniGameFrameTest&)> play;   // half of the puzzle
     std::function<void(MiniGameFrameTest&)> check;  // on the next visit
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Visit& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGameFrameRevisit : public MiniGameFrameTest,
                              public ::testing::WithParamInterface<Visit> {};
@@ -139,6 +143,10 @@ struct Solved {
     std::vector<std::pair<int, bool>> switches;
     std::function<void(MiniGameFrameTest&)> check;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Solved& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MiniGameFrameSolved : public MiniGameFrameTest,
                             public ::testing::WithParamInterface<Solved> {};
@@ -231,6 +239,10 @@ struct Skip {
     std::vector<std::pair<int, bool>> switches;  // what makes the skip button show
     int solvedSwitch;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Skip& c, std::ostream* os) {
+    *os << "puzzle " << c.puzzle;
+}
 
 class MiniGameFrameSkip : public MiniGameFrameTest, public ::testing::WithParamInterface<Skip> {};
 

@@ -74,6 +74,21 @@ protected:
     void Pause(bool paused) { engine->time().SetTimeScale(paused ? 0.0f : 1.0f); }
 };
 
+TEST_F(DialogPanelTest, TheNameIsColouredByTheTemplatesFields) {
+    AddLine(11, "灯灭了。", "崇明");
+    AddGroup(1, {11});
+    DialogPanel* panel = Open(1);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Shown(panel), "<color=#007DC1>崇明</color>   ") << "the template's colour";
+    panel->heroName = "小禾";
+    panel->heroNameColor = "FF0000";
+    panel->nameColor = "00FF0080";
+    EXPECT_EQ(panel->NamePrefix("小禾", true), "<color=#FF0000>小禾</color>   ");
+    EXPECT_EQ(panel->NamePrefix("崇明", false), "<color=#00FF0080>崇明</color>  ");
+    panel->nameColor.clear();
+    EXPECT_EQ(panel->NamePrefix("老人", false), "老人  ") << "no colour: the name plain";
+}
+
 TEST_F(DialogPanelTest, TypesEachLetterAndATapCompletesTheLineThenStartsTheNext) {
     AddLine(11, "灯灭了。", "崇明");
     AddLine(12, "谁在那里", "老人");
@@ -173,6 +188,12 @@ TEST_F(DialogPanelTest, TheTapRuleCountsGameTimeSoAPausedPanelTakesNoTap) {
 }
 
 enum class Input { Space, PadA, Click };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const Input& c, std::ostream* os) {
+    const char* const kNames[] = {"Space", "PadA", "Click"};
+    *os << kNames[static_cast<int>(c)];
+}
+
 class DialogInputTest : public DialogPanelTest, public ::testing::WithParamInterface<Input> {};
 
 TEST_P(DialogInputTest, TapsLikeATap) {

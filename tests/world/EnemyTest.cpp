@@ -71,6 +71,10 @@ struct RunPast {
     int state;
     float side;  // where it starts: +1 right of the player, -1 left of him
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const RunPast& c, std::ostream* os) {
+    *os << "state " << c.state << " from the " << (c.side > 0 ? "right" : "left");
+}
 
 class EnemyRunPastTest : public EnemyTest, public testing::WithParamInterface<RunPast> {};
 

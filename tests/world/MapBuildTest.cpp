@@ -62,6 +62,11 @@ struct LightCase {
     Color wantPlayer;
     float wantRadius;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const LightCase& c, std::ostream* os) {
+    *os << "map light " << c.mapLight << ", player light " << c.playerLight << ", radius "
+        << c.radius;
+}
 
 class MapLightTest : public MapBuildTest, public ::testing::WithParamInterface<LightCase> {};
 
@@ -181,7 +186,7 @@ TEST_F(MapBuildTest, SwitchBarrierHoldsThePlayerWhileItsSwitchesAreOn) {
 
 TEST_F(MapBuildTest, TriggerStripsStandAtTheirXAsTallAsTheMap) {
     BuildWorld(false);
-    AddMap(1).touchAutoEvent = {{3.5f, 40.0f, 41.9f}, {-6.0f, 42.0f}};
+    AddMap(1).touchAutoEvent = {{3.5f, {40, 41}}, {-6.0f, {42}}};
     Enter(1, {0.0f, -1.0f});
     std::vector<MapItem*> strips = Items();
     ASSERT_EQ(strips.size(), 2u);

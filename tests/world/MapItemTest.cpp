@@ -179,9 +179,14 @@ TEST_F(MapItemTest, AnAnimationNumberShowsThatAnimation) {
 }
 
 struct GradientCase {
-    std::vector<float> g;
+    const char* name;
+    IntensityGradient g;
     std::vector<std::pair<float, float>> samples;  // seconds after creation -> intensity
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const GradientCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LightGradientTest : public MapItemTest, public ::testing::WithParamInterface<GradientCase> {};
 
@@ -203,17 +208,21 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, LightGradientTest,
     ::testing::Values(
         // Up 0.5 s, hold 2 s, down 0.5 s, hold 2 s, again.
-        GradientCase{{0.2f, 1.0f, 0.5f, 2.0f},
+        GradientCase{"UpAndDown",
+                     LightWave{0.2f, 1.0f, 0.5f, 2.0f},
                      {{0.25f, 0.6f}, {1.5f, 1.0f}, {2.75f, 0.6f}, {4.0f, 0.2f}, {5.25f, 0.6f}}},
         // Hold high 2 s, drop and rise in 0.5 s, again.
-        GradientCase{{0.2f, 1.0f, 0.5f, 2.0f, 9.0f},
+        GradientCase{"Pulse",
+                     LightPulse{0.2f, 1.0f, 0.5f, 2.0f},
                      {{1.0f, 1.0f}, {2.25f, 0.6f}, {3.5f, 1.0f}, {4.75f, 0.6f}}},
         // Once, then stays.
-        GradientCase{{0.2f, 1.0f, 0.5f}, {{0.25f, 0.6f}, {1.0f, 1.0f}, {4.0f, 1.0f}}}));
+        GradientCase{
+            "Once", LightRamp{0.2f, 1.0f, 0.5f}, {{0.25f, 0.6f}, {1.0f, 1.0f}, {4.0f, 1.0f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapItemTest, TheRadiusSwingsBackAndForthForEver) {
     MapEventData r = Lit(30, 1);
-    r.lightRadiusGradient = {1.0f, 3.0f, 2.0f};
+    r.lightRadiusGradient = LightRamp{1.0f, 3.0f, 2.0f};
     MapItem* item = Create(r);
     Light2D* light = LightOf(item, 1);
     const std::pair<float, float> samples[] = {
@@ -228,7 +237,7 @@ TEST_F(MapItemTest, TheRadiusSwingsBackAndForthForEver) {
 
 TEST_F(MapItemTest, ATwinkleFlickersTheLightOffAndOnEachCycle) {
     MapEventData r = Lit(31, 1);
-    r.startLightTwinkle = {0.0f, 1.5f, 2.0f, 0.1f};
+    r.startLightTwinkle = LightTwinkle{0, 1.5f, 2, 0.1f};
     MapItem* item = Create(r);
     GameObject* light = LightChild(item, 1);
     const std::pair<float, bool> samples[] = {{0.05f, true}, {0.15f, false}, {0.25f, true},
@@ -244,7 +253,7 @@ TEST_F(MapItemTest, ATwinkleFlickersTheLightOffAndOnEachCycle) {
 
 TEST_F(MapItemTest, AnOddToggleCountLeavesTheLightOtherwiseAndFiniteCyclesEnd) {
     MapEventData r = Lit(32, 1);
-    r.startLightTwinkle = {2.0f, 1.0f, 1.0f, 0.5f};
+    r.startLightTwinkle = LightTwinkle{2, 1.0f, 1, 0.5f};
     MapItem* item = Create(r);
     GameObject* light = LightChild(item, 1);
     Seconds(0.6f);
@@ -258,7 +267,7 @@ TEST_F(MapItemTest, AnOddToggleCountLeavesTheLightOtherwiseAndFiniteCyclesEnd) {
 TEST_F(MapItemTest, ShownAgainTheLightAnimationsStartOver) {
     MapEventData r = Lit(33, 1);
     r.requireSwitch = {8};
-    r.lightIntensityGradient = {0.0f, 1.0f, 1.0f};
+    r.lightIntensityGradient = LightRamp{0.0f, 1.0f, 1.0f};
     data().SetSwitch(8, true);
     MapItem* item = Create(r);
     Light2D* light = LightOf(item, 1);
@@ -327,7 +336,7 @@ TEST_F(MapItemTest, WalkingIntoATriggerStripRunsItsSequenceEveryTime) {
     AutoEventData e;
     e.index = 40;
     res().autoEventList.push_back(e);
-    res().mapList[0].touchAutoEvent = {{3.0f, 40.0f}};
+    res().mapList[0].touchAutoEvent = {{3.0f, {40}}};
     Enter(1, {0.0f, -1.0f});
     ButtonListener* left =
         UIManager::Instance()->mobilePanel->GetChild(0)->GetComponent<ButtonListener>();
@@ -351,6 +360,10 @@ struct UseItemCase {
     int wantLogLines;
     bool wantUse;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const UseItemCase& c, std::ostream* os) {
+    *os << "item " << c.item << " on " << c.targets.size() << " targets";
+}
 
 class UseItemTest : public MapItemTest, public ::testing::WithParamInterface<UseItemCase> {};
 

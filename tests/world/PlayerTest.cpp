@@ -67,6 +67,11 @@ struct KeyCase {
     float axis;
     float direction;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "key " << static_cast<int>(c.key) << ", stick " << c.axis << ", walks "
+        << (c.direction < 0 ? "left" : "right");
+}
 
 class PlayerKeyTest : public PlayerTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -104,6 +109,10 @@ struct BlockCase {
     const char* name;
     std::function<void(PlayerTest&, bool)> set;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerBlockTest : public PlayerTest, public ::testing::WithParamInterface<BlockCase> {};
 

@@ -82,7 +82,7 @@ TEST_F(ScriptPlayTest, WalkToEndsQuietlyWhenTheStoryStopsThePlayer) {
     talk.index = 1;
     talk.dialogGroupIndex = 7;
     res().autoEventList.push_back(talk);
-    res().mapList[0].touchAutoEvent = {{0.0f, 1.0f}};
+    res().mapList[0].touchAutoEvent = {{0.0f, {1}}};
     Enter(1, {-6.0f, -1.0f});
     ScriptRunner* runner = Run("walk-to 5\nlog stopped\n");
     EXPECT_FALSE(runner->failed()) << runner->failure();

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "icon/SquareSvg.h"
+#include "platform/core/FileText.h"
 #include "platform/render/PictureFiles.h"
 
 int main(int argc, char** argv) {
@@ -20,15 +20,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lantern-icon: SIZE must be 1 to 4096, not '%s'\n", argv[2]);
         return 2;
     }
-    std::ifstream in(logo, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    auto text = lantern::ReadFileText(logo);
+    if (!text) {
         std::fprintf(stderr, "lantern-icon: cannot read %s\n", logo.c_str());
         return 1;
     }
     std::string error;
-    auto square = lantern::icon::SquareSvg(text.str(), error);
+    auto square = lantern::icon::SquareSvg(*text, error);
     if (!square) {
         std::fprintf(stderr, "lantern-icon: %s: %s\n", logo.c_str(), error.c_str());
         return 1;

@@ -179,9 +179,7 @@ private:
                     maps_.insert(n);
                     Objects(m->normalEvent);
                     Events(m->autoEvent);
-                    for (const auto& strip : m->touchAutoEvent)
-                        for (std::size_t i = 1; i < strip.size(); ++i)
-                            Add(Node::Event, int(strip[i]));
+                    for (const TriggerStrip& strip : m->touchAutoEvent) Events(strip.autoEvent);
                     VisitMap(m->leftMap);
                     VisitMap(m->rightMap);
                     if (m->leftMap == 0 || m->rightMap == 0) Add(Node::Group, kDeadEndGroup);

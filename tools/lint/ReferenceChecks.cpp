@@ -42,24 +42,6 @@ public:
             Error(Kind::Shape, "colour \"" + text + "\" (in \"" + key +
                                    "\") is not six or eight hexadecimal digits");
     }
-    // A list read as numbers that must hold `needed` values.
-    void Count(const char* key, const std::vector<float>& values, std::size_t needed,
-               const char* what) {
-        if (values.empty() || values.size() == needed) return;
-        std::string text = std::string("\"") + key + "\" holds " + std::to_string(values.size()) +
-                           " values, not " + std::to_string(needed) + " (" + what + ")";
-        if (values.size() < needed)
-            Error(Kind::Shape, text);
-        else
-            report_.Warning(Kind::Shape, table_, record_, text + "; the rest is ignored");
-    }
-    // A record number written in a list of numbers: it must be whole.
-    std::optional<int> Whole(const char* key, float value) {
-        if (std::floor(value) == value && std::abs(value) < 1e9f) return int(value);
-        Error(Kind::Shape, "\"" + std::string(key) + "\" holds " + Num(value) +
-                               " where a record number is expected");
-        return std::nullopt;
-    }
     void Error(Kind kind, std::string message) {
         report_.Error(kind, table_, record_, std::move(message));
     }
@@ -84,13 +66,8 @@ void CheckMap(const ResManager& content, Report& report, const MapData& m) {
     refs.Events("autoEvent", m.autoEvent);
     refs.Map("leftMap", m.leftMap);
     refs.Map("rightMap", m.rightMap);
-    for (const auto& strip : m.touchAutoEvent) {
-        if (strip.size() < 2)
-            report.Warning(Kind::Incomplete, tables::kMapData.name, m.index,
-                           "a trigger strip in \"touchAutoEvent\" runs no automatic event");
-        for (std::size_t i = 1; i < strip.size(); ++i)
-            if (auto n = refs.Whole("touchAutoEvent", strip[i])) refs.Event("touchAutoEvent", *n);
-    }
+    for (const TriggerStrip& strip : m.touchAutoEvent)
+        refs.Events("touchAutoEvent", strip.autoEvent);
     refs.Colour("mapLightColor", m.mapLightColor);
     refs.Colour("playerLightColor", m.playerLightColor);
 }
@@ -110,12 +87,9 @@ void CheckObject(const ResManager& content, Report& report, const MapEventData& 
 void CheckEvent(const ResManager& content, Report& report, const AutoEventData& e) {
     RecordRefs refs(content, report, tables::kAutoEventData.name, e.index);
     refs.Group("dialogGroup", e.dialogGroupIndex);
-    refs.Count("cameraMove", e.cameraMove, 3, "target x, move seconds, hold seconds");
     refs.Item("getItem", e.getItemIndex);
     refs.Item("lostItem", e.lostItemIndex);
-    refs.Count("mapEventMove", e.mapEventMove, 4, "map object, x, y, seconds");
-    if (!e.mapEventMove.empty())
-        if (auto n = refs.Whole("mapEventMove", e.mapEventMove[0])) refs.Object("mapEventMove", *n);
+    if (e.mapEventMove) refs.Object("mapEventMove", e.mapEventMove->index);
     for (const auto& [map, pos] : e.switchMap) refs.Map("switchMap", map);
     refs.Colour("mapLightColor", e.mapLightColor);
     refs.Colour("playerLightColor", e.playerLightColor);

@@ -22,8 +22,7 @@ void CheckUsage(const LintContext& context, Report& report) {
     for (const MapData& m : c.mapList) {
         addAll(objects, m.normalEvent);
         addAll(events, m.autoEvent);
-        for (const auto& strip : m.touchAutoEvent)
-            for (std::size_t i = 1; i < strip.size(); ++i) events.insert(int(strip[i]));
+        for (const TriggerStrip& strip : m.touchAutoEvent) addAll(events, strip.autoEvent);
     }
     for (const PageData& p : c.pageList) {
         addAll(objects, p.normalEvent);

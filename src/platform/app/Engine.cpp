@@ -39,18 +39,25 @@ Engine::Engine(const Options& options) : options_(options) {
 }
 
 Engine::~Engine() {
-    // Everything is torn down with the engine current, so OnDestroy hooks may still reach it.
+    // Everything is torn down here, with the engine still current, so that OnDestroy hooks, the
+    // frames of stopped sequences and the captures of queued actions may still reach it: the
+    // objects first, then the sequences, the queued actions, tweens, physics, pointer, renderer,
+    // audio, and last the resources the others may have read from.
     for (Scene* scene : {&scenes_->active(), &scenes_->persistent()}) {
         auto roots = scene->roots();
         for (auto& root : roots) DestroyNow(root.get());
     }
-    coroutines_->StopEverything();
+    // A stopped frame's clean-up may start another sequence; those are stopped too.
+    while (coroutines_->Count() > 0) coroutines_->StopEverything();
     scenes_.reset();
+    coroutines_.reset();
+    mainThread_.Clear();
     tweens_.reset();
     physics_.reset();
     pointer_.reset();
     renderer_.reset();
     audio_.reset();
+    resources_.reset();
     if (gEngine == this) gEngine = nullptr;
 }
 

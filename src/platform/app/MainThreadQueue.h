@@ -25,6 +25,15 @@ public:
         for (auto& action : batch) action();
     }
 
+    // Drops what is queued without running it (the engine's end).
+    void Clear() {
+        std::vector<std::function<void()>> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            dropped.swap(pending_);
+        }
+    }
+
     std::size_t Pending() const {
         std::lock_guard lock(mutex_);
         return pending_.size();

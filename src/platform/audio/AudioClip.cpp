@@ -13,11 +13,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioConvert.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/res/Resources.h"
 
@@ -57,15 +57,6 @@ std::string ExtensionOf(const std::string& file) {
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return ext;
-}
-
-std::optional<std::string> ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
 }
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -279,7 +270,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file,
         clip->seconds_ = info.seconds();
     } else if (ext == ".synth") {
         clip->format_ = Format::Synth;
-        auto text = ReadAll(file);
+        auto text = ReadFileText(file);
         if (!text) {
             Log::Line("audio clip unreadable: ", file);
             return nullptr;

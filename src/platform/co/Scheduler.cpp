@@ -197,7 +197,9 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 namespace {
-// Awaiting outside a running sequence is a programming error; it is logged and the wait is ignored.
+// Awaiting outside a running sequence is a programming error; it is logged and the coroutine stays
+// suspended: nothing will resume it, and its frame is freed with its task. Going on at once instead
+// would turn a waiting loop into one that never yields.
 Scheduler* active() {
     Scheduler* s = Scheduler::Current();
     if (!s) Log::Write("wait awaited outside a running sequence");

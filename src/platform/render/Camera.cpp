@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/Engine.h"
+#include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
 namespace lantern {
@@ -64,3 +65,8 @@ glm::mat4 Camera::viewProjection() const {
 }
 
 }  // namespace lantern
+
+LANTERN_COMPONENT_BIND(lantern::Camera, [](lantern::FieldBinder<lantern::Camera>& b) {
+    b.Field("orthographicSize", &lantern::Camera::orthographicSize);
+    b.Field("backgroundColor", &lantern::Camera::backgroundColor);
+});

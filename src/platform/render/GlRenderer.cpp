@@ -9,14 +9,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/app/Engine.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
@@ -110,14 +109,6 @@ struct LightVertex {
     glm::vec3 params;  // inner radius, outer radius, falloff intensity
     glm::vec3 color;   // colour x intensity
 };
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 GLuint CompileStage(GLenum stage, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(stage);
@@ -332,9 +323,9 @@ GlRenderer::Program* GlRenderer::ProgramFor(const std::string& shader) {
         Program* p = nullptr;
         Engine* engine = Engine::Current();
         std::string root = engine ? engine->resources().root() : std::string("assets");
-        auto frag = ReadFile(root + "/Shaders/" + shader + ".frag");
-        auto vert = ReadFile(root + "/Shaders/" + shader + ".vert");
-        if (!vert) vert = ReadFile(root + "/Shaders/" + kDefaultLit + ".vert");
+        auto frag = ReadFileText(root + "/Shaders/" + shader + ".frag");
+        auto vert = ReadFileText(root + "/Shaders/" + shader + ".vert");
+        if (!vert) vert = ReadFileText(root + "/Shaders/" + kDefaultLit + ".vert");
         if (!vert) vert = kFallbackVert;
         if (!frag)
             Log::Line("shader not found: ", shader, " (Shaders/", shader, ".frag); drawing with ",

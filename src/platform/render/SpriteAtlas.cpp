@@ -13,18 +13,18 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/render/PictureCache.h"
+#include "platform/render/SvgSize.h"
 #include "platform/res/Resources.h"
 
 namespace lantern {
@@ -79,71 +79,6 @@ float RasterScale() {
     if (Engine* e = Engine::Current()) screen = glm::vec2(e->screenSize());
     float density = std::max(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
     return std::clamp(std::ceil(density * 4.0f - 1e-3f) / 4.0f, 0.25f, 4.0f);
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A number at the start of an attribute value ("120", "120px", "120.5"); nothing for other units.
-std::optional<float> ParseLength(const std::string& value) {
-    char* end = nullptr;
-    float v = std::strtof(value.c_str(), &end);
-    if (end == value.c_str() || v <= 0.0f) return std::nullopt;
-    std::string unit(end);
-    if (!unit.empty() && unit != "px") return std::nullopt;
-    return v;
-}
-
-std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
-    std::size_t pos = 0;
-    while ((pos = tag.find(name, pos)) != std::string::npos) {
-        bool boundary = pos == 0 || std::isspace(static_cast<unsigned char>(tag[pos - 1]));
-        std::size_t eq = pos + name.size();
-        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
-        if (boundary && eq < tag.size() && tag[eq] == '=') {
-            std::size_t q = eq + 1;
-            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
-                std::size_t close = tag.find(tag[q], q + 1);
-                if (close != std::string::npos) return tag.substr(q + 1, close - q - 1);
-            }
-        }
-        pos += name.size();
-    }
-    return std::nullopt;
-}
-
-// A declared length in whole pixels; lengths past any picture's size stay past it without
-// overflowing.
-int Pixels(float length) {
-    return length < 1e8f ? int(length + 0.5f) : 100000000;
-}
-
-// The natural size of an SVG document (width/height attributes, else the viewBox).
-std::optional<glm::ivec2> SvgSize(const std::string& text) {
-    std::size_t start = text.find("<svg");
-    if (start == std::string::npos) return std::nullopt;
-    std::size_t end = text.find('>', start);
-    if (end == std::string::npos) return std::nullopt;
-    std::string tag = text.substr(start, end - start);
-    auto w = Attribute(tag, "width"), h = Attribute(tag, "height");
-    if (w && h) {
-        auto wl = ParseLength(*w), hl = ParseLength(*h);
-        if (wl && hl) return glm::ivec2(Pixels(*wl), Pixels(*hl));
-    }
-    if (auto vb = Attribute(tag, "viewBox")) {
-        std::string s = *vb;
-        std::replace(s.begin(), s.end(), ',', ' ');
-        std::istringstream in(s);
-        float x, y, vw, vh;
-        if (in >> x >> y >> vw >> vh && vw > 0 && vh > 0) return glm::ivec2(Pixels(vw), Pixels(vh));
-    }
-    return std::nullopt;
 }
 
 // RGBA bytes, row 0 at the top.
@@ -260,7 +195,7 @@ std::string XmlNestingFault(const std::string& text) {
 }
 
 std::optional<Image> LoadSvg(const std::string& path, float rasterScale) {
-    auto text = ReadFile(path);
+    auto text = ReadFileText(path);
     if (!text) return std::nullopt;
     if (const std::string fault = XmlNestingFault(*text); !fault.empty()) {
         Log::Line("SVG not well-formed: ", path, ": ", fault);
@@ -410,7 +345,7 @@ SpritePtr Load(State& st, const std::string& atlas, const std::string& name, boo
     sprite->pixelsPerUnit = 100.0f * rasterScale;
     bool ownTexture = img->width > kMaxPacked || img->height > kMaxPacked;
     Texture::Wrap wrap = Texture::Wrap::Clamp;
-    if (auto side = ReadFile(base + ".json")) {
+    if (auto side = ReadFileText(base + ".json")) {
         auto j = nlohmann::json::parse(*side, nullptr, false);
         if (j.is_object()) {
             if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2 &&

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
 namespace lantern {
@@ -75,3 +76,18 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
 }
 
 }  // namespace lantern
+
+LANTERN_COMPONENT_BIND(lantern::SpriteRenderer,
+                       [](lantern::FieldBinder<lantern::SpriteRenderer>& b) {
+                           using lantern::SpriteRenderer;
+                           b.Field("sprite", &SpriteRenderer::sprite);
+                           b.Field("color", &SpriteRenderer::color);
+                           b.Field("flipX", &SpriteRenderer::flipX);
+                           b.Field("flipY", &SpriteRenderer::flipY);
+                           b.Field("sortingLayerName", &SpriteRenderer::sortingLayerName);
+                           b.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+                           b.Property<lantern::MaterialPtr>(
+                               "material", [](SpriteRenderer& r, lantern::MaterialPtr m) {
+                                   r.SetSharedMaterial(std::move(m));
+                               });
+                       });

@@ -1,8 +1,8 @@
 // Plain file access under the assets root, and the cache of parsed JSON files.
 #include "platform/res/Resources.h"
+#include "platform/core/FileText.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -18,12 +18,7 @@ bool Resources::Exists(const std::string& relative) const {
 }
 
 std::optional<std::string> Resources::ReadText(const std::string& relative) const {
-    std::ifstream in(PathOf(relative), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    return ReadFileText(PathOf(relative));
 }
 
 std::shared_ptr<const nlohmann::json> Resources::ReadJson(const std::string& relative,

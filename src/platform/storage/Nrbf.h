@@ -14,7 +14,7 @@
 //
 // The reader accepts the header record, any number of BinaryObjectString records and MessageEnd;
 // any other record type is reported as unsupported (a root that is not a string). It never reads
-// past the end of the bytes. Bytes after MessageEnd are ignored, as the original reader does.
+// past the end of the bytes. Bytes after MessageEnd are ignored: the stream ends there.
 // Invalid UTF-8 inside a string is passed through unchanged.
 #pragma once
 

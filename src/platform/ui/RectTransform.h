@@ -1,16 +1,14 @@
 // The rectangle of a UI object, laid out inside its parent's rectangle.
 //
-// Model (the same as the editor-era engines the content was designed for):
+// Model:
 // - Units are canvas units: reference pixels of a screen canvas (1920 × 1080 reference), or the
 //   local units of a world-space canvas (world units divided by the canvas object's scale).
 // - `anchorMin`/`anchorMax` (0..1 of the parent's rectangle) give the anchor rectangle; `pivot`
-// (0..1 of
-//   this rectangle) is the point the object's transform sits on; `sizeDelta` is the size minus the
-//   anchor rectangle's size; `anchoredPosition` is the pivot relative to the anchor reference point
-//   (the point of the anchor rectangle at `pivot`).
+//   (0..1 of this rectangle) is the point the object's transform sits on; `sizeDelta` is the size
+//   minus the anchor rectangle's size; `anchoredPosition` is the pivot relative to the anchor
+//   reference point (the point of the anchor rectangle at `pivot`).
 // - The object's local position (x, y) IS the pivot's position relative to the parent's pivot, in
-// the
-//   parent's canvas units: localPosition.xy = anchorReference + anchoredPosition. Position z,
+//   the parent's canvas units: localPosition.xy = anchorReference + anchoredPosition. Position z,
 //   rotation and scale are the object's own and are left alone. Code that moves the transform
 //   (tweens, SetPosition, SetLocalPosition) therefore moves the rectangle, and anchoredPosition
 //   follows it.
@@ -22,13 +20,11 @@
 //   the object's current local position unless SetAnchoredPosition was called before its first
 //   sync.
 // - An object whose parent has no RectTransform (a canvas root, a world-space canvas, a UI object
-// under
-//   a plain object) lays out against an empty parent rectangle at the parent's origin: its size is
-//   `sizeDelta`, and its transform is not driven (anchoredPosition reads the local position). The
-//   rect of the root screen canvas is the screen in canvas units (see Canvas).
+//   under a plain object) lays out against an empty parent rectangle at the parent's origin: its
+//   size is `sizeDelta`, and its transform is not driven (anchoredPosition reads the local
+//   position). The rect of the root screen canvas is the screen in canvas units (see Canvas).
 // - Plain objects (without RectTransform) inside a canvas are points: children that anchor to them
-// see
-//   an empty rectangle at their origin.
+//   see an empty rectangle at their origin.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -15,6 +15,10 @@ struct SpreadCase {
     std::vector<double> samples;
     double median, p99, worst, mean;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const SpreadCase& c, std::ostream* os) {
+    *os << c.samples.size() << " samples, median " << c.median;
+}
 
 class FrameStatsSpread : public ::testing::TestWithParam<SpreadCase> {};
 

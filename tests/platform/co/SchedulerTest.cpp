@@ -575,5 +575,20 @@ TEST_F(SchedulerTest, SequenceWhoseFrameStartsAnotherWhenItEnds) {
     EXPECT_EQ(*n, 20);
 }
 
+TEST_F(SchedulerTest, AWaitOutsideARunningSequenceLeavesItSuspendedUntilItsTaskGoes) {
+    log.Clear();
+    auto n = NewCount();
+    auto gone = NewFlag();
+    Task loose = Forever(n, gone);
+    loose.handle().resume();  // by hand, not through the scheduler
+    EXPECT_FALSE(loose.done());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"wait awaited outside a running sequence"});
+    Steps(3);
+    EXPECT_EQ(*n, 0) << "nothing resumes it, and it did not run on past its wait";
+    EXPECT_EQ(engine->coroutines().Count(), 0);
+    loose = Task();
+    EXPECT_TRUE(*gone) << "its frame is freed with its task";
+}
+
 }  // namespace
 }  // namespace lantern::test

@@ -125,6 +125,10 @@ struct UrlCase {
     const char* url;
     bool web;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << c.url;
+}
 
 class WebAddressTest : public ::testing::TestWithParam<UrlCase> {};
 

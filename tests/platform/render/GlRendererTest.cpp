@@ -116,6 +116,10 @@ struct SortCase {
     const char* layerB;
     bool bOnTop;
 };
+// Named in test listings by what it shows, not by its bytes.
+void PrintTo(const SortCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SortingTest : public GlRendererTest, public ::testing::WithParamInterface<SortCase> {};
 

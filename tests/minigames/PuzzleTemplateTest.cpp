@@ -1,11 +1,13 @@
-// The templates of puzzles 1 to 5 build cleanly: every component, field, reference, picture and
-// sound they name exists, pictures draw above the host's backdrop, and every piece the code wires
-// a click to has a collider. The pictures ignore the map's lights, which may be dark.
+// Every puzzle template builds cleanly: every component, field, reference, picture and sound it
+// names exists, its pictures draw above the host's backdrop and ignore the map's lights (which may
+// be dark), and every piece the code wires a click to has a collider to receive the click.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "minigames/PuzzleFixture.h"
+#include "minigames/PuzzleBFixture.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -14,13 +16,13 @@ namespace {
 
 struct Layout {
     int puzzle;
-    std::vector<std::string> clickTargets;
+    std::vector<std::string> clickTargets;  // pieces the code registers click handlers on
     friend void PrintTo(const Layout& l, std::ostream* os) { *os << "puzzle " << l.puzzle; }
 };
 
-class MiniGame1To5Template : public PuzzleFixture, public ::testing::WithParamInterface<Layout> {};
+class PuzzleTemplate : public PuzzleBFixture, public ::testing::WithParamInterface<Layout> {};
 
-TEST_P(MiniGame1To5Template, BuildsCleanlyWithClickablePieces) {
+TEST_P(PuzzleTemplate, BuildsCleanlyWithClickablePieces) {
     const Layout& l = GetParam();
     ASSERT_NE(Open(l.puzzle), nullptr);
     for (const std::string& line : log.Lines()) {
@@ -48,7 +50,7 @@ TEST_P(MiniGame1To5Template, BuildsCleanlyWithClickablePieces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Puzzles, MiniGame1To5Template,
+    Puzzles, PuzzleTemplate,
     ::testing::Values(
         Layout{
             1,
@@ -58,9 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{4,
                {"ExitBtn", "Padlock/Dials/Dial0/Moon", "Padlock/Dials/Dial2/Sun",
                 "Padlock/Dials/Dial3/Lantern"}},
-        Layout{5, {"ExitBtn", "DigitalBoard/Key0", "DigitalBoard/Key9"}}));
+        Layout{5, {"ExitBtn", "DigitalBoard/Key0", "DigitalBoard/Key9"}},
+        Layout{8, {"ExitBtn", "Range", "Cricket", "Centipede"}},
+        Layout{9,
+               {"ExitBtn", "Pot", "Materials/Ingredient0", "Materials/Ingredient1",
+                "Materials/Ingredient5"}},
+        Layout{10, {"ExitBtn", "SkipBtn", "Baffle", "Grassland/Tile0", "Grassland/Tile11"}},
+        Layout{
+            11,
+            {"ExitBtn", "Gossip/FirstLook", "Gossip/Moon", "Gossip/Sun", "Poster", "PosterPage"}},
+        Layout{12, {"ExitBtn", "Padlock/Dial0/Symbol0", "Padlock/Dial2/Symbol4"}},
+        Layout{13, {"ExitBtn", "SkipBtn", "Fish/Fish0", "Fish/Fish14"}}));
 
-TEST(MiniGame1To5Sounds, EverySoundThePuzzlesPlayHasAClip) {
+TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
     for (const char* name : {"效果音15", "效果音9", "效果音8", "抽屉"})
         EXPECT_TRUE(std::filesystem::exists(std::string(LANTERN_SOURCE_DIR) + "/assets/Audio/SE/" +
                                             name + ".synth"))

@@ -1,7 +1,7 @@
-// Leaving puzzles 8 to 13: the four that close themselves leave the HUD and the map's story alone,
-// the two that leave through the host give the HUD back and rerun the map's automatic events; the
-// exit waits while a scripted stretch runs; and a puzzle taken away in the middle of one (a map
-// change) gives the blocking flag back.
+// Leaving a puzzle: one that closes itself leaves the HUD and the map's story alone, one that
+// leaves through the host gives the HUD back and reruns the map's automatic events; the exit waits
+// while a scripted stretch runs; and a puzzle taken away in the middle of one (a map change) gives
+// the blocking flag back.
 #include <gtest/gtest.h>
 
 #include <functional>
