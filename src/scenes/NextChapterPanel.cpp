@@ -7,6 +7,7 @@
 #include "events/EventManager.h"
 #include "panels/UIManager.h"
 #include "platform/app/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
+#include "world/SetMapData.h"
 
 namespace lantern {
 
@@ -52,6 +54,17 @@ void NextChapterPanel::Init(int index) {
 }
 
 void NextChapterPanel::Start() {
+    // A resumed game already on the pending chapter's first map was saved there, and only the
+    // write that ends the pending change was lost (the game stopped between the two): the
+    // chapter has begun, and the panel would only send the player back to its start.
+    const int index = KeyValueStore::Get().GetInt(kCharterKey);
+    const SetMapData* map = SetMapData::Instance();
+    if (const int first = FirstMapOf(index); first != 0 && map && map->currentMapIndex == first) {
+        KeyValueStore::Get().SetInt(kCharterKey, 0);
+        Log::Line("第", index, "章已经开始，章节面板不再显示");
+        GameObject::Destroy(gameObject());
+        return;
+    }
     if (nextChapterBtn) nextChapterBtn->onClick.SetListener([this] { NextChapter(); });
     if (returnBtn) returnBtn->onClick.SetListener([this] { ReturnStartScene(); });
 }

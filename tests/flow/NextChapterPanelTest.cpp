@@ -220,7 +220,7 @@ TEST_F(NextChapterPanelTest, AStopAtAnyStepOfTheChapterEndResumesAtThePanelOrInT
             ASSERT_FALSE(step.empty()) << "each run takes the same steps";
         }
         SCOPED_TRACE("stopped before step " + std::to_string(stop) + " (" + step + ")");
-        const Resumed r = saves.ReadBack();
+        const SaveAudit r = saves.ReadBack();
         EXPECT_EQ(r.faults, std::vector<std::string>{});
         ASSERT_TRUE(r.slotZero);
         if (r.charter == 0) {
@@ -292,6 +292,31 @@ TEST_F(NextChapterPanelTest, ReturningKeepsTheChapterAndTheResumedGameShowsThePa
     ASSERT_NE(Panel(), nullptr);
     EXPECT_EQ(prefs.GetInt("Charter"), 2);
     EXPECT_FALSE(Logged("存档0")) << "showing it again saves nothing";
+}
+
+TEST_F(NextChapterPanelTest, ResumingOnTheNextChaptersFirstMapEndsAChangeLeftPending) {
+    // The save on chapter 2's first map reached the disk and the clearing of the pending chapter
+    // did not (the game stopped between the two writes): the change is over.
+    engine->scenes().RegisterBuilder("StartScene", [](Scene&) {});
+    events->SwitchMap({{30, {-19.0f, -1.1f}}});
+    ASSERT_TRUE(
+        RunUntil([this] { return builder->currentMapIndex == 30 && !events->isRunEvent; }, 3.0f));
+    ASSERT_TRUE(data().SaveGame(0));
+    prefs.SetInt("Charter", 2);
+    engine->scenes().LoadScene("StartScene");
+    Frame();
+
+    log.Clear();
+    AddCamera();
+    GameObject* hudObject = GameObject::Create("HUD");
+    hudObject->AddComponent<Canvas>();
+    hud = hudObject->AddComponent<UIManager>();
+    ASSERT_NE(Prefab::Instantiate("World/Map"), nullptr);
+    ASSERT_NE(Prefab::Instantiate("World/Player"), nullptr);
+    Frame(2);
+    EXPECT_EQ(Panel(), nullptr) << "the panel does not come back over chapter 2";
+    EXPECT_EQ(prefs.GetInt("Charter"), 0);
+    EXPECT_TRUE(Logged("第2章已经开始，章节面板不再显示"));
 }
 
 }  // namespace

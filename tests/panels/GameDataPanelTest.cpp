@@ -100,7 +100,7 @@ TEST_F(GameDataPanelTest, AStopAtAnyStepOfASlotsFirstSaveLeavesItOfferedWithItsT
         saves.Reset();
         const std::string step = saves.StopAt(stop, path);
         SCOPED_TRACE("stopped before step " + std::to_string(stop) + " (" + step + ")");
-        const Resumed r = saves.ReadBack();
+        const SaveAudit r = saves.ReadBack();
         EXPECT_EQ(r.faults, std::vector<std::string>{});
         KeyValueStore disk(dataDir + "/prefs.json");
         EXPECT_EQ(disk.GetInt("SaveGame3"), FileOf(3) ? 1 : 0);

@@ -12,15 +12,9 @@
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "state/DataManager.h"
+#include "state/SaveAudit.h"
 
 namespace lantern::test {
-
-// What the next start finds in the data folder.
-struct Resumed {
-    std::vector<std::string> faults;  // every way in which it would not resume correctly
-    int charter = 0;
-    std::optional<GameData> slotZero;  // the automatic save, when there is one to resume
-};
 
 class StoppedSave {
 public:
@@ -88,32 +82,9 @@ public:
     }
 
     // Reads the folder as the next start does and lists what would not resume correctly.
-    Resumed ReadBack() const {
-        Resumed r;
+    SaveAudit ReadBack() const {
         KeyValueStore disk(StorePath());
-        DataManager::ReconcileSaves(disk);
-        for (const std::string& dir : {dataDir_, DataManager::SaveDirectory()}) {
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-                if (entry.path().filename().string().find(".tmp-") != std::string::npos)
-                    r.faults.push_back("temporary file left: " + entry.path().string());
-        }
-        for (int n = 0; n <= DataManager::kManualSlots; ++n) {
-            const bool file = DataDirectory::Exists(DataManager::SlotPath("GameData", n));
-            if (file && !disk.HasKey(DataManager::SlotKey(n)))
-                r.faults.push_back("slot " + std::to_string(n) + " has a file but no key");
-            if (disk.GetInt(DataManager::SlotKey(n)) == 0) continue;
-            DataManager reader;
-            if (reader.LoadData(reader.gameData, n) != DataManager::SlotRead::Loaded) {
-                r.faults.push_back("slot " + std::to_string(n) + " is offered but cannot be read");
-                continue;
-            }
-            if (n > 0 && disk.GetString(DataManager::SlotTimeKey(n)).empty())
-                r.faults.push_back("slot " + std::to_string(n) + " has no time");
-            if (n == 0) r.slotZero = reader.gameData;
-        }
-        r.charter = disk.GetInt("Charter");
-        return r;
+        return AuditSaves(disk);
     }
 
 private:
