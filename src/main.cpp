@@ -1,6 +1,7 @@
 // Entry point: reads the command line, sets up the engine and runs the frame loop.
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dev/CommandLine.h"
 #include "dev/DeveloperStart.h"
 #include "dev/EndState.h"
+#include "dev/Monkey.h"
 #include "dev/ScriptRunner.h"
 #include "panels/UIManager.h"
 #include "platform/app/App.h"
@@ -147,7 +149,16 @@ int main(int argc, char** argv) {
         runner->quitWhenDone = true;
         runner->Play(std::move(script), cl->script);
     }
+    Ref<Monkey> monkey;
+    if (cl->monkeySeconds > 0.0f) {
+        GameObject* holder = GameObject::Create("Monkey");
+        holder->DontDestroyOnLoad();
+        monkey = Ref<Monkey>(holder->AddComponent<Monkey>());
+        monkey->quitWhenDone = true;
+        monkey->Play(cl->monkeySeconds, cl->monkeySeeded ? cl->monkeySeed : std::random_device{}());
+    }
     int rc = app.Run();
+    if (monkey && (monkey->failed() || !monkey->finished())) rc = Monkey::kFailed;
     if (runner) {
         if (!runner->failed() && !runner->finished())
             Log::Line("script ", runner->currentPlace(), ": the run ended before the script did");

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "dev/Monkey.h"
+
 namespace lantern {
 
 namespace {
@@ -37,6 +39,10 @@ constexpr OptionHelp kOptions[] = {
     {"--item N", "put an item in the bag first (repeatable)"},
     {"--skip-tutorial", "put the first-play tutorial behind the player"},
     {"--script FILE", "play scripted input from FILE"},
+    {"--monkey SECONDS[,SEED]",
+     "play at random (taps, drags, keys, walks) for SECONDS of the game's clock (simulated when "
+     "headless), the same play for the same SEED; a story block stuck for a minute ends the run "
+     "with exit code 3"},
     {"--log FILE", "also write the debug log to FILE"},
     {"--stats FILE.json", "write the run's frame figures when it ends"},
     {"--end-state FILE",
@@ -60,8 +66,9 @@ const char* CommandLine::Usage() {
            "               [--headless] [--renderer gl|null] [--size WxH] [--frames N]\n"
            "               [--screenshot FILE.png] [--scene NAME] [--map N[,x,y]]\n"
            "               [--puzzle N] [--switch N=0|1]... [--item N]... [--skip-tutorial]\n"
-           "               [--script FILE] [--log FILE] [--stats FILE.json]\n"
-           "               [--end-state FILE] [--debug] [--version] [--help]";
+           "               [--script FILE] [--monkey SECONDS[,SEED]] [--log FILE]\n"
+           "               [--stats FILE.json] [--end-state FILE] [--debug] [--version]\n"
+           "               [--help]";
 }
 
 std::string CommandLine::Help() {
@@ -183,12 +190,23 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.switches.emplace_back(n, state == "1");
         } else if (a == "--script") {
             if (!value(cl.script)) return std::nullopt;
+        } else if (a == "--monkey") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            if (!Monkey::ParseOption(text, cl.monkeySeconds, cl.monkeySeed, cl.monkeySeeded)) {
+                error = "--monkey needs SECONDS (more than 0) or SECONDS,SEED, not '" + text + "'";
+                return std::nullopt;
+            }
         } else if (a == "--log") {
             if (!value(cl.logFile)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (cl.monkeySeconds > 0.0f && !cl.script.empty()) {
+        error = "--monkey and --script cannot be used together";
+        return std::nullopt;
     }
     if (cl.renderer == "null") {
         if (!cl.screenshot.empty()) {

@@ -1,6 +1,7 @@
 // The program's command-line options.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ struct CommandLine {
     std::vector<std::pair<int, bool>> switches;
     std::vector<int> items;
     std::string script;
+    float monkeySeconds = 0.0f;  // --monkey; 0: off
+    std::uint32_t monkeySeed = 0;
+    bool monkeySeeded = false;  // without a seed the run picks one and logs it
     std::string logFile;
     bool debug = false;
     bool skipTutorial = false;

@@ -49,9 +49,10 @@ TEST(CommandLineTest, EveryHelpTableRowParses) {
     const std::string help = CommandLine::Help();
     const std::regex row("^  (--[a-z-]+)( ([A-Za-z][A-Za-z.\\[\\],|=0-9]*))?");
     const std::map<std::string, std::string> values = {
-        {"DIR", "/tmp/x"},       {"WxH", "320x180"},  {"N", "3"},       {"FILE.png", "a.png"},
-        {"NAME", "Logo"},        {"N[,x,y]", "3"},    {"N=0|1", "5=1"}, {"FILE", "a.txt"},
-        {"FILE.json", "a.json"}, {"gl|null", "null"},
+        {"DIR", "/tmp/x"},     {"WxH", "320x180"},      {"N", "3"},
+        {"FILE.png", "a.png"}, {"NAME", "Logo"},        {"N[,x,y]", "3"},
+        {"N=0|1", "5=1"},      {"FILE", "a.txt"},       {"FILE.json", "a.json"},
+        {"gl|null", "null"},   {"SECONDS[,SEED]", "5"},
     };
     std::istringstream lines(help.substr(help.find("\noptions:\n")));
     std::string line;
@@ -132,6 +133,51 @@ TEST(EndStateOption, NamesTheFileAndNeedsOne) {
     EXPECT_EQ(cl->endState, "end.txt");
     EXPECT_FALSE(CommandLine::Parse({"--end-state"}, error));
     EXPECT_EQ(error, "--end-state needs a value");
+}
+
+TEST(CommandLineTest, MonkeyTakesSecondsAndAnOptionalSeed) {
+    struct Case {
+        std::string value;
+        bool parses;
+        float seconds;
+        bool seeded;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        {"120", true, 120.0f, false, 0},
+        {"0.5,7", true, 0.5f, true, 7},
+        {"3600,4294967295", true, 3600.0f, true, 4294967295u},
+        {"0", false, 0, false, 0},
+        {"-5", false, 0, false, 0},
+        {"nan", false, 0, false, 0},
+        {"inf", false, 0, false, 0},
+        {"ten", false, 0, false, 0},
+        {"5,", false, 0, false, 0},
+        {"5,x", false, 0, false, 0},
+        {"5,-1", false, 0, false, 0},
+        {"5,1,2", false, 0, false, 0},
+        {"", false, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto cl = CommandLine::Parse({"--monkey", c.value}, error);
+        ASSERT_EQ(bool(cl), c.parses) << "'" << c.value << "': " << error;
+        if (!cl) {
+            EXPECT_NE(error.find("--monkey"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(cl->monkeySeconds, c.seconds) << c.value;
+        EXPECT_EQ(cl->monkeySeeded, c.seeded) << c.value;
+        if (c.seeded) {
+            EXPECT_EQ(cl->monkeySeed, c.seed) << c.value;
+        }
+    }
+}
+
+TEST(CommandLineTest, MonkeyAndScriptAreRefusedTogether) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse({"--monkey", "10", "--script", "a.txt"}, error));
+    EXPECT_NE(error.find("--monkey"), std::string::npos) << error;
 }
 
 }  // namespace
