@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/PlayerSettings.h"
 #include "scenes/SettingPanel.h"
+#include "support/StoppedSave.h"
 
 namespace lantern::test {
 namespace {
@@ -162,6 +163,31 @@ TEST_F(SettingPanelTest, KeptVolumeIsReadBackWithinRange) {
     EXPECT_EQ(PlayerSettings::FullScreen(), std::optional<bool>(true));
     PlayerSettings::StoreScreenMode(false);
     EXPECT_EQ(PlayerSettings::FullScreen(), std::optional<bool>(false));
+}
+
+TEST_F(SettingPanelTest, AStopAtAnyStepOfKeepingTheVolumeLeavesTheOldOrTheNewOne) {
+    StoppedSave saves(dataDir, &prefs);
+    Prefab::Instantiate("Prefabs/Audio/AudioManager");
+    PlayerSettings::StoreVolume(0.25f);
+    saves.Snapshot();
+    auto path = [this] { menu->volumeSlider->SetValue(0.75f); };
+    const int steps = saves.Count(path);
+    ASSERT_GT(steps, 0) << "the volume is kept on disk";
+    // The old volume until the new file takes its place, the new one from then on.
+    bool replaced = false;
+    for (int stop = 0; stop <= steps; ++stop) {
+        saves.Reset();
+        menu->volumeSlider->SetValueWithoutNotify(0.25f);
+        const std::string step = saves.StopAt(stop, path);
+        SCOPED_TRACE("stopped before step " + std::to_string(stop) + " (" + step + ")");
+        EXPECT_EQ(saves.ReadBack().faults, std::vector<std::string>{});
+        KeyValueStore disk(dataDir + "/prefs.json");
+        EXPECT_FALSE(disk.openedDamaged());
+        const int kept = disk.GetInt(PlayerSettings::kVolumeKey);
+        if (kept == 750) replaced = true;
+        EXPECT_EQ(kept, replaced ? 750 : 250);
+    }
+    EXPECT_TRUE(replaced);
 }
 
 }  // namespace
