@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A picture tour of chapter 1 for a person to look through: one screenshot of every chapter-1 map
 # (at the time of day it is visited, first-visit remarks already heard) and of every chapter-1
-# puzzle (with the switches and items it needs to be played), headless.
+# puzzle (with the switches and items it needs to be played), and of the later chapters' puzzles
+# written so far (over a chapter-1 map until their own maps are there), headless.
 #   tests/e2e/tour.sh [OUT_DIR] [WxH]     (default: tour/ and 1280x720)
 # Needs build/lantern (./test or ./play builds it). Runs several pictures at once.
 set -euo pipefail
@@ -62,6 +63,8 @@ shots=(
   "puzzle13-fish-gate|$night1 $lamp $cellar $day $(sw 337=1) --map 23 --puzzle 13"
   "puzzle14-fade|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 14"
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
+  "puzzle24-chamber-door|$night1 $lamp $cellar $day $night2 $(sw 768=1) --item 31 --map 26 --puzzle 24"
+  "puzzle25-carp-lantern|$night1 $lamp $cellar $day $night2 $(sw 477=1 1200=1) --map 26 --puzzle 25"
 )
 
 shoot() {
