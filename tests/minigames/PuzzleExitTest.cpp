@@ -44,7 +44,8 @@ TEST_P(MiniGameExit, TheExitLeavesTheWayThePuzzleIsMeantTo) {
 INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
                          ::testing::Values(ExitCase{8, false}, ExitCase{9, true},
                                            ExitCase{10, false}, ExitCase{11, true},
-                                           ExitCase{12, false}, ExitCase{13, false}));
+                                           ExitCase{12, false}, ExitCase{13, false},
+                                           ExitCase{16, false}));
 
 struct Blocked {
     int puzzle;

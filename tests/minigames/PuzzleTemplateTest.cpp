@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
             11,
             {"ExitBtn", "Gossip/FirstLook", "Gossip/Moon", "Gossip/Sun", "Poster", "PosterPage"}},
         Layout{12, {"ExitBtn", "Padlock/Dial0/Symbol0", "Padlock/Dial2/Symbol4"}},
-        Layout{13, {"ExitBtn", "SkipBtn", "Fish/Fish0", "Fish/Fish14"}}));
+        Layout{13, {"ExitBtn", "SkipBtn", "Fish/Fish0", "Fish/Fish14"}},
+        Layout{16, {"ExitBtn", "SkipBtn", "ResetBtn", "Tables/Table0", "Tables/Table2"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
     for (const char* name : {"效果音15", "效果音9", "效果音8", "抽屉"})
