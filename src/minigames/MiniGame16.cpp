@@ -67,7 +67,10 @@ void MiniGame16::Start() {
                 break;
             }
 
-    if (skipBtn) skipBtn->SetActive(puzzle::Holds(items::dish20) && puzzle::Holds(items::dish50));
+    // Without an open table the video would lay nothing: no skip is offered for it.
+    if (skipBtn)
+        skipBtn->SetActive(table_ >= 0 && puzzle::Holds(items::dish20) &&
+                           puzzle::Holds(items::dish50));
     puzzle::OnClick(skipBtn.get(),
                     [this] { puzzle::ShowRewardAd(puzzle::WhileAlive(this, [this] { Skip(); })); });
 }

@@ -74,8 +74,8 @@ protected:
         }
         return values;
     }
-    // Lets the shadow finish (at most seven steps of half a second).
-    void LetShadowPass() { Seconds(4.0f); }
+    // Lets the shadow finish (at most eight steps of half a second).
+    void LetShadowPass() { Seconds(5.0f); }
     float ResetAngle() { return Piece("ResetBtn")->localEulerZ(); }
 };
 
@@ -266,11 +266,19 @@ TEST_F(MiniGame16Test, OnlyTheThirdOrderTakesTheDishesAndEachClosesTheBag) {
     for (int t : {2, 0, 1}) {
         SCOPED_TRACE(t);
         ASSERT_NE(OpenTable(t), nullptr);
-        ServeAll(kOrder[t]);
+        std::vector<int> order = kOrder[t];
+        const int last = order.back();
+        order.pop_back();
+        ServeAll(order);
+        bag()->OpenItemPanel();
+        Seconds(0.5f);
+        ASSERT_TRUE(bag()->IsOpen());
+        Serve(last);
+        Seconds(0.5f);
         EXPECT_FALSE(bag()->IsOpen());
-        const bool last = t == 1;
-        EXPECT_EQ(Holds(kCheap), !last);
-        EXPECT_EQ(Holds(kDear), !last);
+        const bool third = t == 1;
+        EXPECT_EQ(Holds(kCheap), !third);
+        EXPECT_EQ(Holds(kDear), !third);
         LetShadowPass();
         FinishDialog();
         TapPiece("ExitBtn");
@@ -307,6 +315,7 @@ TEST_F(MiniGame16Test, AServedTableOpenedAgainCanBeServedAgain) {
 struct SkipCase {
     const char* name;
     std::vector<int> held;
+    std::vector<int> on;  // switches on at opening
     bool shown;
     friend void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -314,18 +323,20 @@ struct SkipCase {
 class MiniGame16SkipShown : public MiniGame16Test,
                             public ::testing::WithParamInterface<SkipCase> {};
 
-TEST_P(MiniGame16SkipShown, TheSkipIsOfferedOnlyWithBothDishesInTheBag) {
+TEST_P(MiniGame16SkipShown, TheSkipIsOfferedOnlyWithBothDishesInTheBagAndATableOpen) {
     const SkipCase& c = GetParam();
     for (int item : c.held) Give(item);
-    ASSERT_NE(OpenTable(0), nullptr);
+    for (int s : c.on) data().SetSwitch(s, true);
+    ASSERT_NE(OpenAs<MiniGame16>(16), nullptr);
     EXPECT_EQ(Piece("SkipBtn")->activeSelf(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MiniGame16SkipShown,
-                         ::testing::Values(SkipCase{"none", {}, false},
-                                           SkipCase{"cheap_only", {33}, false},
-                                           SkipCase{"dear_only", {34}, false},
-                                           SkipCase{"both", {33, 34}, true}),
+                         ::testing::Values(SkipCase{"none", {}, {500}, false},
+                                           SkipCase{"cheap_only", {33}, {500}, false},
+                                           SkipCase{"dear_only", {34}, {501}, false},
+                                           SkipCase{"both", {33, 34}, {502}, true},
+                                           SkipCase{"both_but_no_table", {33, 34}, {}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LaidCase {
