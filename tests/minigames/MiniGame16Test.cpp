@@ -262,6 +262,18 @@ TEST_F(MiniGame16Test, AServedOrderRunsTheShadowThenItsGroupAndOnlyThenLetsThePl
     }
 }
 
+TEST_F(MiniGame16Test, APuzzleTakenAwayDuringTheShadowEndsItThereAndKeepsTheServedOrder) {
+    ASSERT_NE(OpenTable(2), nullptr);
+    ServeAll(kOrder[2]);
+    Seconds(0.5f);
+    host()->CloseAndDiscard();
+    LetShadowPass();
+    EXPECT_EQ(Puzzle(), nullptr);
+    EXPECT_EQ(DialogShown(), 0) << "the table's group belongs to the shadow's end";
+    EXPECT_TRUE(SwitchOn(kServed[2]));
+    EXPECT_FALSE(events().isRunEvent);
+}
+
 TEST_F(MiniGame16Test, OnlyTheThirdOrderTakesTheDishesAndEachClosesTheBag) {
     for (int t : {2, 0, 1}) {
         SCOPED_TRACE(t);
