@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
                          ::testing::Values(ExitCase{8, false}, ExitCase{9, true},
                                            ExitCase{10, false}, ExitCase{11, true},
                                            ExitCase{12, false}, ExitCase{13, false},
-                                           ExitCase{24, true}, ExitCase{25, true}));
+                                           ExitCase{16, false}, ExitCase{24, true},
+                                           ExitCase{25, true}));
 
 struct Blocked {
     int puzzle;

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"ExitBtn", "Gossip/FirstLook", "Gossip/Moon", "Gossip/Sun", "Poster", "PosterPage"}},
         Layout{12, {"ExitBtn", "Padlock/Dial0/Symbol0", "Padlock/Dial2/Symbol4"}},
         Layout{13, {"ExitBtn", "SkipBtn", "Fish/Fish0", "Fish/Fish14"}},
+        Layout{16, {"ExitBtn", "SkipBtn", "ResetBtn", "Tables/Table0", "Tables/Table2"}},
         Layout{24, {"ExitBtn", "SkipBtn", "Box/Tile0", "Box/Tile12", "Box/Tile15"}},
         Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}}));
 
