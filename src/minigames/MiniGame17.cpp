@@ -61,10 +61,6 @@ bool Busy() {
     return events && events->isRunEvent;
 }
 
-void PlayLoop(const char* name) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE(name, {}, true);
-}
-
 void StopAllSounds() {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopAllSE();
 }
@@ -117,6 +113,15 @@ void MiniGame17::Start() {
 
 void MiniGame17::OnDestroy() {
     tweens_.Release();
+    // Taken away in the middle of the scene (a map change, a new game), the puzzle silences the
+    // kettle it set boiling rather than leave it looping over the rest of the game.
+    for (Ref<GameObject>* loop : {&boiling_, &whistle_})
+        if (*loop && !(*loop)->IsDestroyPending()) GameObject::Destroy(loop->get());
+}
+
+void MiniGame17::PlayLoop(Ref<GameObject>& player, const char* name) {
+    if (AudioManager* audio = AudioManager::Instance())
+        player = Ref<GameObject>(audio->PlaySE(name, {}, true));
 }
 
 void MiniGame17::UseOnStove() {
@@ -264,7 +269,7 @@ Task MiniGame17::IEGameComplete() {
     co_await Say(groups::firstFlicker);
 
     step = 3;  // the water boils: the lid rattles and the glass fogs again
-    PlayLoop(kBoilSound);
+    PlayLoop(boiling_, kBoilSound);
     Rattle(ChildOf(kettle, 0), 2.0f, 20);
     FogIn();
     co_await WaitQuiet();
@@ -276,7 +281,7 @@ Task MiniGame17::IEGameComplete() {
     co_await Say(groups::secondFlicker);
 
     step = 4;  // the kettle whistles and the glass fogs a third time
-    PlayLoop(kWhistleSound);
+    PlayLoop(whistle_, kWhistleSound);
     if (GameObject* lid = ChildOf(kettle, 0)) Tweens::Kill(lid, false);
     Rattle(ChildOf(kettle, 0), 5.0f, 30);
     FogIn();

@@ -72,7 +72,12 @@ private:
     Task Say(int group, float poll = 0.0f);
     Task Flash(GameObject* object, float seconds);
 
+    // Starts a looping sound and keeps its player, to stop it if the puzzle goes first.
+    void PlayLoop(Ref<GameObject>& player, const char* name);
+
     Lease tweens_;
+    Ref<GameObject> boiling_;
+    Ref<GameObject> whistle_;
 };
 
 }  // namespace lantern

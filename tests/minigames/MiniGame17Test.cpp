@@ -264,6 +264,21 @@ TEST_F(MiniGame17Test, TheBoilingAndTheWhistleStopWhenTheGlassShowsTheRoom) {
     EXPECT_EQ(AudioManager::Instance()->CurrentBGMName(), "第二章1");
 }
 
+TEST_F(MiniGame17Test, APuzzleTakenAwayWhileTheKettleWhistlesSilencesIt) {
+    StartScene();
+    for (int i = 0; i < 1000 && DialogShown() != 248; ++i) {
+        Seconds(0.1f);
+        if (const int shown = DialogShown(); shown && shown != 248) Answer();
+    }
+    ASSERT_EQ(LiveSounds("哨声"), 1);
+    ASSERT_EQ(LiveSounds("水开了"), 1);
+    host()->CloseAndDiscard();
+    Frame(2);
+    EXPECT_EQ(Puzzle(), nullptr);
+    EXPECT_EQ(LiveSounds("哨声"), 0);
+    EXPECT_EQ(LiveSounds("水开了"), 0);
+}
+
 TEST_F(MiniGame17Test, TheFigureBlinksWhileItsDialogRuns) {
     StartScene();
     for (int i = 0; i < 1000 && DialogShown() != 249 && Puzzle(); ++i) {
