@@ -62,7 +62,7 @@ shots=(
   "puzzle13-fish-gate|$night1 $lamp $cellar $day $(sw 337=1) --map 23 --puzzle 13"
   "puzzle14-fade|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 14"
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
-  "puzzle17-stove-and-kettle|$(sw 523=1 524=1 525=1) --item 26 --map 30 --puzzle 17"
+  "puzzle17-stove-and-kettle|$night1 $lamp --skip-tutorial $(sw 523=1 524=1 525=1) --item 26 --map 5,0,0 --puzzle 17"
 )
 
 shoot() {
