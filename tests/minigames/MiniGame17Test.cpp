@@ -264,6 +264,23 @@ TEST_F(MiniGame17Test, TheBoilingAndTheWhistleStopWhenTheGlassShowsTheRoom) {
     EXPECT_EQ(AudioManager::Instance()->CurrentBGMName(), "第二章1");
 }
 
+TEST_F(MiniGame17Test, TheHandsOnTheGlassShakeApartAndEndThreeQuartersFromWhereTheyStarted) {
+    StartScene();
+    GameObject* left = Piece("Background2/Hand1");
+    GameObject* right = Piece("Background2/Hand2");
+    const float x0 = left->localPosition().x, x1 = right->localPosition().x;
+    for (int i = 0; i < 6000 && !Shown("Background2"); ++i) {
+        Frame();
+        if (DialogShown()) Answer();
+    }
+    ASSERT_TRUE(Shown("Background2"));
+    EXPECT_GT(left->localPosition().x, x0) << "the hands first move towards each other";
+    EXPECT_LT(right->localPosition().x, x1);
+    Seconds(1.7f);
+    EXPECT_NEAR(left->localPosition().x, x0 - 0.75f, 1e-3f);
+    EXPECT_NEAR(right->localPosition().x, x1 + 0.75f, 1e-3f);
+}
+
 TEST_F(MiniGame17Test, APuzzleTakenAwayWhileTheKettleWhistlesSilencesIt) {
     StartScene();
     for (int i = 0; i < 1000 && DialogShown() != 248; ++i) {
