@@ -64,6 +64,7 @@ shots=(
   "puzzle14-fade|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 14"
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
   "puzzle16-serving-table|$(sw 500=1) --item 33 --item 34 --map 30 --puzzle 16"
+  "puzzle17-stove-and-kettle|$night1 $lamp --skip-tutorial $(sw 523=1 524=1 525=1) --item 26 --map 5,0,0 --puzzle 17"
   "puzzle24-chamber-door|$night1 $lamp $cellar $day $night2 $(sw 768=1) --item 31 --map 26 --puzzle 24"
   "puzzle25-carp-lantern|$night1 $lamp $cellar $day $night2 $(sw 477=1 1200=1) --map 26 --puzzle 25"
 )

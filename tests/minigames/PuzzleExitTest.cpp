@@ -17,7 +17,7 @@ class MiniGameExitTest : public PuzzleBFixture {
 protected:
     void SetUp() override {
         PuzzleBFixture::SetUp();
-        for (int item : {10, 14, 18, 20, 27, 41}) AddItem(item);
+        for (int item : {10, 14, 18, 20, 26, 27, 41}) AddItem(item);
     }
 };
 
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
                          ::testing::Values(ExitCase{8, false}, ExitCase{9, true},
                                            ExitCase{10, false}, ExitCase{11, true},
                                            ExitCase{12, false}, ExitCase{13, false},
-                                           ExitCase{16, false}, ExitCase{24, true},
-                                           ExitCase{25, true}));
+                                           ExitCase{16, false}, ExitCase{17, true},
+                                           ExitCase{24, true}, ExitCase{25, true}));
 
 struct Blocked {
     int puzzle;
@@ -127,12 +127,20 @@ void SpinWheel(MiniGameInterrupted& t) {
     t.Seconds(2.0f);
 }
 
+void BoilKettle(MiniGameInterrupted& t) {
+    t.SetSwitches({{523, true}, {524, true}, {525, true}});
+    t.Hold(26);
+    t.TapPiece("Background");
+    t.Seconds(7.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MiniGameInterrupted,
     ::testing::Values(Interrupted{"cricket_leaps", 8, PlaceVegetable, &EventManager::isAutoPlot},
                       Interrupted{"bottle_pours", 9, PourBottle, &EventManager::isRunEvent},
                       Interrupted{"baffle_slides", 10, UseComb, &EventManager::isRunEvent},
-                      Interrupted{"wheel_spins", 11, SpinWheel, &EventManager::isRunEvent}),
+                      Interrupted{"wheel_spins", 11, SpinWheel, &EventManager::isRunEvent},
+                      Interrupted{"kettle_boils", 17, BoilKettle, &EventManager::isRunEvent}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
