@@ -6,7 +6,7 @@ night lights as well as by lamplight."""
 import math
 import random
 
-from chapter1_art import figure, lantern
+from chapter1_art import OBJECTS as CHAPTER1_OBJECTS, figure, lantern
 from lantern.art import (BG_PPU, CANDLE, INK, PAPER, RED, SOOT, STONE, WOOD, Registry, box, brush,
                          ellipse, glow, grain, line, svg, write)
 
@@ -49,8 +49,13 @@ def digits(rnd, x, y, number, size, colour=INK):
 
 
 def halo(W, H, gid):
-    """The pale light behind a usable object, so that it stands out by night and by day."""
-    return glow(W / 2, H / 2, max(W, H) * 0.62, RIM, 0.38, gid)
+    """The pale light behind a usable object, fading out before the picture's edges, so that the
+    object stands out by night and by day."""
+    return ('<defs><radialGradient id="%s" cx="0.5" cy="0.5" r="0.5">'
+            '<stop offset="0" stop-color="%s" stop-opacity="0.45"/>'
+            '<stop offset="0.6" stop-color="%s" stop-opacity="0.2"/>'
+            '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient></defs>'
+            '<rect width="%d" height="%d" fill="url(#%s)"/>' % (gid, RIM, RIM, RIM, W, H, gid))
 
 
 # ------------------------------------------------------------------ map objects
@@ -341,7 +346,8 @@ def _scroll(kind, W, H, rnd):
 
 @OBJECTS.fallback
 def _fallback(kind, W, H, rnd):
-    return box(rnd, 6, 6, W - 12, H - 12, "#6a5a48", width=5)
+    """The kinds chapter 1 draws already (its doors) are drawn as chapter 1 draws them."""
+    return CHAPTER1_OBJECTS.draw(kind, W, H, rnd)
 
 
 def draw_object(kind, w, h, seed, usable=False):
@@ -509,14 +515,15 @@ def middle_layer(rnd, kind, W, floor):
     return b
 
 
-def spider_shadow(rnd, cx, cy, r):
-    b = '<g opacity="0.18">'
+def spider_shadow(rnd, cx, cy, r, colour="#4a382a"):
+    """Eight legs on the wall, barely darker than it: a shadow, not a creature."""
+    b = ""
     for side in (-1, 1):
         for k in range(4):
             a = -0.9 + k * 0.55
             b += brush(rnd, [(cx, cy), (cx + side * r * 1.1, cy + a * r * 0.9 - r * 0.4),
-                             (cx + side * r * 2.0, cy + a * r * 1.3 + r * 0.5)], r * 0.16)
-    return b + ellipse(cx, cy, r * 0.55, r * 0.7, INK) + "</g>"
+                             (cx + side * r * 2.0, cy + a * r * 1.3 + r * 0.5)], r * 0.16, colour)
+    return b + ellipse(cx, cy, r * 0.55, r * 0.7, colour)
 
 
 def near_layer(rnd, kind, W, H, floor):
