@@ -16,9 +16,9 @@ PAGES = Registry("page")
 HINTS = Registry("puzzle hint")
 
 RIM = "#f4e6bc"
-# The carp of the stage curtain, head to tail, as puzzle 25 wants its pieces: the tilt of each
-# of the first six pieces in degrees (negative turns clockwise, the nose down) and the tail
-# turned over.
+# The carp of the stage curtain, head (on the left) to tail, as puzzle 25 wants its pieces: the
+# tilt of each of the first six pieces in degrees as the game counts them (negative turns
+# clockwise: the head's nose goes up, a plate leans towards the tail) and the tail turned over.
 CARP_TILTS = [-15, 15, 0, 15, 0, 15]
 CARP_TAIL_FLIPPED = True
 # The bills of the three tables and the values of the two dishes (puzzle 16).
@@ -85,10 +85,14 @@ def carp(rnd, cx, cy, seg, colour, tilts=CARP_TILTS, flipped=CARP_TAIL_FLIPPED, 
                       cy + seg * 0.75, x - seg * 0.6, cy, colour, INK))
             g += ellipse(x - seg * 0.1, cy - seg * 0.2, seg * 0.12, seg * 0.12, INK)
         elif i < 6:
-            h = seg * (0.7 - abs(i - 2) * 0.07)
-            g += ellipse(x, cy, seg * 0.58, h, colour, 1, INK, 3)
-            g += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="none" stroke="%s" stroke-width="2"/>' % (
-                x - seg * 0.3, cy - h * 0.5, x, cy, x - seg * 0.3, cy + h * 0.5, INK)
+            # A tall jointed plate with a stripe down its middle, so that its tilt shows.
+            h = seg * (0.95 - abs(i - 2) * 0.08)
+            g += ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="%s" '
+                  'stroke="%s" stroke-width="3"/>' % (x - seg * 0.42, cy - h, seg * 0.84, h * 2,
+                                                     seg * 0.3, colour, INK))
+            g += '<path d="M%.1f %.1f L%.1f %.1f" stroke="%s" stroke-width="3"/>' % (
+                x, cy - h * 0.85, x, cy + h * 0.85, INK)
+            g += ellipse(x, cy - h * 0.9, seg * 0.1, seg * 0.1, RED)
         else:
             sx = -1 if flipped else 1
             g += ('<g transform="translate(%.1f %.1f) scale(%d 1)"><path d="M%.1f 0 L%.1f %.1f '
@@ -97,7 +101,8 @@ def carp(rnd, cx, cy, seg, colour, tilts=CARP_TILTS, flipped=CARP_TAIL_FLIPPED, 
                       x, cy, sx, -seg * 0.5, seg * 0.7, -seg * 0.8, seg * 0.3, seg * 0.7,
                       seg * 0.8, colour, INK, seg * 0.2, -seg * 0.55, seg * 0.55, -seg * 0.75, INK))
         if not bare:
-            b += '<g transform="rotate(%d %.1f %.1f)">%s</g>' % (tilt, x, cy, g)
+            # The picture's y runs down: a turn the game counts clockwise is a positive one here.
+            b += '<g transform="rotate(%d %.1f %.1f)">%s</g>' % (-tilt, x, cy, g)
         else:
             b += g
     return b
