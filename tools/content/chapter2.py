@@ -40,7 +40,7 @@ S.name("mirrorTaken", 3411)  # 爷爷's mirror is taken
 Y = -1.1
 # Lights of the places of the night.
 BANQUET, NIGHT2, NIGHT2_PLAYER = "6E5848", "262C3E", "A08860"
-HOME, RAIN, RAIN_PLAYER = "3A3428", "1C2230", "8A7A60"
+HOME, RAIN, RAIN_PLAYER = "4A4232", "2C3444", "A08860"
 BACK_HALL, CHAMBER = "2E2420", "5A4634"
 LANTERN_LIGHT = dict(lightType="1,1,FFC070", lightIntensityGradient="0.8,1,1.3,0.4")
 

@@ -265,9 +265,9 @@ def _window(kind, W, H, rnd):
 
 @OBJECTS.kind("grandpa_chair", "grandpa_pointing", "grandpa_still")
 def _grandpa(kind, W, H, rnd):
-    b = box(rnd, W * 0.15, H * 0.35, W * 0.7, H * 0.63, "#8a6a40", width=5)
-    b += box(rnd, W * 0.2, H * 0.1, W * 0.12, H * 0.6, "#8a6a40", width=4)
-    b += figure(rnd, W * 0.5, H * 0.85, H * 0.6, "#4a4a50", hunched=kind == "grandpa_chair")
+    b = box(rnd, W * 0.12, H * 0.45, W * 0.76, H * 0.53, "#8a6a40", width=5)
+    b += box(rnd, W * 0.14, H * 0.08, W * 0.14, H * 0.7, "#8a6a40", width=4)
+    b += figure(rnd, W * 0.5, H * 0.9, H * 0.82, "#5a5a62", hunched=kind == "grandpa_chair")
     if kind == "grandpa_pointing":
         b += line(rnd, W * 0.55, H * 0.48, W * 0.98, H * 0.3, 9, "#c9b89a")
         b += ellipse(W * 0.38, H * 0.62, 10, 10, "#c8a860", 1, INK, 2)
