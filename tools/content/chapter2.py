@@ -121,8 +121,8 @@ ch.group(3110, [("刘婶", "这是小碟，一碟算二十。"), ("刘婶", "整
 ch.thing(3102, -4, Y, "liushen_apron", 1.2, 2.3, image=3101, requireSwitch=[S.serving],
          dialogGroup=3111)
 ch.group(3111, [("刘婶", "照菜牌上。差一分，灯母都看得见。")])
-ch.thing(3103, -4, Y, "liushen_apron", 1.2, 2.3, image=3101, requireSwitch=[S.errandGiven],
-         dialogGroup=3112)
+ch.thing(3103, -4, Y, "liushen_apron", 1.2, 2.3, image=3101,
+         requireSwitch=[S.errandGiven, P17.waterAwaited], dialogGroup=3112)
 ch.group(3112, [("刘婶", "水烧开了，就提过来。")])
 ch.thing(3104, -9, 0.6, "menu_board", 1.4, 1.8, floor=False, showPanel=10)
 ch.thing(3105, 3, 0.3, "carp_lantern", 3.0, 1.2, floor=False, requireSwitch=[S.carpIdle],
@@ -352,6 +352,17 @@ PUZZLE_TIPS = [
 FIRST_PUZZLE_TIP = 18
 for k, (number, cond, caption) in enumerate(PUZZLE_TIPS, FIRST_PUZZLE_TIP):
     ch.put("MiniGameTipsData", k, miniGameIndex=number, tipsImageIndex=k, switch=cond)
+
+
+# Puzzle 16 shows the first of its tables whose switch is on and never clears them: whatever
+# opens it must turn exactly one on and the other two off.
+TABLE_SWITCHES = {P16.table0, P16.table1, P16.table2}
+for table in ("MapEventData", "AutoEventData"):
+    for index, record in ch.records[table].items():
+        if record["miniGame"] == str(P16.number):
+            pairs = dict(p.split(",") for p in record["changeSwitch"].split("|") if p)
+            states = {n: pairs.get(str(n)) for n in TABLE_SWITCHES}
+            assert sorted(states.values(), key=str) == ["0", "1", "1"], (table, index, states)
 
 
 # ---------------------------------------------------------------- writing
