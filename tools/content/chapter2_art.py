@@ -466,7 +466,8 @@ def middle_layer(rnd, kind, W, floor):
     """The middle layer: the props that tell the place's story."""
     b = ""
     if kind == "stage":
-        sx, sw = W * 0.06, W * 0.3
+        # The stage stands left of the three tables (at x -8, 0 and 8), the curtain at x -16.
+        sx, sw = W * 0.05, W * 0.22
         b += box(rnd, sx, floor - 260, sw, 180, "#6a3a26", width=5)
         b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s"/>' % (
             sx - 30, floor - 260, sx + sw / 2, floor - 340, sx + sw + 30, floor - 260, SOOT)
