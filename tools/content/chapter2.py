@@ -167,7 +167,9 @@ ch.thing(3201, -6, Y, "shop_shut", 3.0, 2.6, dialogGroup=3202)
 ch.think(3202, "刘婶的小卖部关着门。门上贴着红纸：灯宴，歇业。")
 ch.thing(3202, 7, Y, "phone_booth_night", 1.3, 2.6, dialogGroup=3203)
 ch.think(3203, "拿起听筒，没有声音。线从底下剪断了。")
-ch.map(32, 36, Y, left=31, right=33, normal=[3201, 3202], autos=[3201, 3202], light=NIGHT2,
+ch.thing(3203, 0.5, Y, "door_lantern_142", 1.4, 2.6, dialogGroup=3204)
+ch.think(3204, "这家门口的白灯笼上，也写着字：壹肆贰。", "……明年的？")
+ch.map(32, 36, Y, left=31, right=33, normal=[3201, 3202, 3203], autos=[3201, 3202], light=NIGHT2,
        player_light=NIGHT2_PLAYER)
 
 # Map 33, the 赵 yard on the banquet night.
@@ -249,7 +251,9 @@ ch.auto(3603, requireSwitch=[PATH.done], mapLightColor=RAIN, playerLightColor=RA
 ch.think(3601, "下雨了。", "山下戏台的锣鼓停了。一串火把，正往这边上来。")
 ch.thing(3601, 4, 0.2, "torches_far", 3.0, 1.0, floor=False, dialogGroup=3602)
 ch.think(3602, "他们在找我。")
-ch.map(36, 36, Y, left=33, right=41, normal=[3601], autos=PATH.events + [3603], light=RAIN,
+ch.thing(3602, -6, Y, "carved_stone", 1.2, 1.0, dialogGroup=3603)
+ch.think(3603, "路边的石头上刻着一个\"守\"字，刻得很深。", "爷爷叫赵守根。他年轻时，常一个人往这山上跑。")
+ch.map(36, 36, Y, left=33, right=41, normal=[3601, 3602], autos=PATH.events + [3603], light=RAIN,
        player_light=RAIN_PLAYER, fog=True)
 
 # Map 41, the shrine's back hall: the carved door of the inner chamber.
@@ -258,7 +262,9 @@ ch.think(4101, "灯母庙的后殿。小时候，大人从不让我们进来。"
 ch.thing(4102, -3, 0.2, "lanterns_new", 3.0, 1.4, floor=False, dialogGroup=4102, **LANTERN_LIGHT)
 ch.think(4102, "这些灯笼都是新的，还没写编号。")
 ch.thing(4101, 10, Y, "carved_door", 2.2, 3.2, icon=1, requireSwitch=[P24.doorShut], miniGame=24)
-ch.map(41, 30, Y, left=36, normal=[4102, 4101], autos=[4101, 4102], light=BACK_HALL,
+ch.thing(4103, 3.5, 0.3, "society_board", 1.6, 1.4, floor=False, dialogGroup=4103)
+ch.think(4103, "墙上钉着一块木牌：引灯会。", "底下一排名字。头一个，是赵长庚。")
+ch.map(41, 30, Y, left=36, normal=[4102, 4103, 4101], autos=[4101, 4102], light=BACK_HALL,
        player_light=RAIN_PLAYER)
 
 # The groups puzzle 24 plays.

@@ -284,6 +284,33 @@ def _torches(kind, W, H, rnd):
     return b
 
 
+@OBJECTS.kind("door_lantern_142")
+def _door_lantern(kind, W, H, rnd):
+    b = box(rnd, W * 0.2, H * 0.3, W * 0.6, H * 0.68, "#3a3026", width=5)
+    b += line(rnd, W * 0.5, 0, W * 0.5, H * 0.08, 3, INK)
+    b += lantern(rnd, W * 0.5, H * 0.18, H * 0.1, lit=True, mark=True)
+    return b
+
+
+@OBJECTS.kind("carved_stone")
+def _carved_stone(kind, W, H, rnd):
+    b = ellipse(W / 2, H * 0.6, W * 0.45, H * 0.38, STONE, 1, INK, 5)
+    b += line(rnd, W * 0.35, H * 0.45, W * 0.65, H * 0.45, 6, INK)
+    b += line(rnd, W * 0.5, H * 0.35, W * 0.5, H * 0.8, 6, INK)
+    b += line(rnd, W * 0.38, H * 0.68, W * 0.62, H * 0.68, 5, INK)
+    return b
+
+
+@OBJECTS.kind("society_board")
+def _society_board(kind, W, H, rnd):
+    b = box(rnd, 8, 8, W - 16, H - 16, "#6a4a2c", width=5)
+    b += line(rnd, W * 0.2, H * 0.22, W * 0.8, H * 0.22, 9, RED)
+    for i in range(5):
+        b += line(rnd, W * 0.2, H * (0.42 + i * 0.1), W * (0.5 + 0.06 * (i % 3)), H * (0.42 + i * 0.1),
+                  4, "#e8dcc0", 0.8)
+    return b
+
+
 @OBJECTS.kind("lanterns_new")
 def _lanterns_new(kind, W, H, rnd):
     b = line(rnd, 0, 10, W, 10, 5, INK)
