@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# A picture tour of chapter 1 for a person to look through: one screenshot of every chapter-1 map
-# (at the time of day it is visited, first-visit remarks already heard) and of every chapter-1
-# puzzle (with the switches and items it needs to be played), and of the later chapters' puzzles
-# written so far (over a chapter-1 map until their own maps are there), headless.
+# A picture tour of chapters 1 and 2 for a person to look through: one screenshot of every map
+# (at the time of day it is visited, first-visit remarks already heard) and of every puzzle (with
+# the switches and items it needs to be played), headless.
 #   tests/e2e/tour.sh [OUT_DIR] [WxH]     (default: tour/ and 1280x720)
 # Needs build/lantern (./test or ./play builds it). Runs several pictures at once.
 set -euo pipefail
@@ -25,6 +24,13 @@ lamp="$(sw 2=1 32=0 33=1)"
 cellar="$(sw 134=1 40=1 4=1 71=0 45=1 48=1)"
 day="$(sw 160=1 50=1 63=1 35=0 72=1 58=1 59=1 61=1 73=1)"
 night2="$(sw 300=1 332=1 21=1 1035=1 63=0 127=1 22=1 74=1 64=1 66=1 60=1)"
+# Chapter 2: the banquet under way (arrived, the shed and the curtain seen, serving), the tables
+# served and the errand given, and the rain after the kettle.
+banquet="$(sw 1=1 3000=1 3001=1 3003=1 3006=1 774=1 748=1 749=1 460=1 733=1 452=1 762=1 3402=1 \
+  3404=1 3405=1 3406=1 3408=1 3409=1 3410=1)"
+served="$(sw 1200=1 2026=1 461=1 462=1 463=1 748=0 749=0 460=0 3402=0 3406=0 3407=1 1151=1 403=1 \
+  3004=1 3005=1 3007=1 3008=1 3009=1)"
+rain="$(sw 2019=1 404=1 409=1 3409=0 3410=0 3411=1 3010=1 3011=1 3012=1 3013=1 3014=1 1151=0)"
 
 # name|options
 shots=(
@@ -48,6 +54,21 @@ shots=(
   "map28-back-room|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04"
   "map20-street-night|$night1 $lamp $cellar $day $night2 --map 20,-26,-1.04"
   "map24-pond-night|$night1 $lamp $cellar $day $night2 --map 24"
+  "map30-stage|$banquet $(sw 1200=1) --map 30,2,-1.1"
+  "map31-kitchen-shed|$banquet $(sw 1200=1 477=1 3004=1) --map 31,0,-1.1"
+  "map32-lane|$banquet $served --map 32"
+  "map33-yard|$banquet $served --map 33,-4,-1.1"
+  "map34-home-kitchen|$banquet $served --map 34,-2,-1.1"
+  "map35-grandfather-chair|$banquet $served --map 35,-2,-1.1"
+  "map35-grandfather-gone|$banquet $served $rain $(sw 411=1 3411=0) --map 35,-2,-1.1"
+  "map36-back-path|$banquet $served $rain --map 36"
+  "map41-back-hall|$banquet $served $rain --map 41,4,-1.1"
+  "map42-chamber|$banquet $served $rain $(sw 473=1 479=1 2027=1 452=0 3015=1) --map 42,-6,0"
+  "puzzle16-dish-serving|$banquet $(sw 502=1) --item 33 --map 30,8,-1.1 --puzzle 16"
+  "puzzle25-carp-lantern|$banquet $(sw 1200=1 477=1) --map 31,3,-1.1 --puzzle 25"
+  "puzzle17-stove-kettle|$banquet $served --item 23 --item 24 --map 34,1,-1.1 --puzzle 17"
+  "puzzle24-carved-door|$banquet $served $rain --item 31 --map 41,10,-1.1 --puzzle 24"
+  "puzzle18-scroll|$banquet $served $rain $(sw 473=1 479=1 2027=1 452=0 3015=1) --map 42,16,0 --puzzle 18"
   "puzzle01-treasure-box|$night1 $lamp $(sw 89=1) --map 3,0,0 --puzzle 1"
   "puzzle02-bolted-chest|$night1 $lamp $cellar $(sw 53=1) --item 8 --map 13,0,-0.26 --puzzle 2"
   "puzzle03-wire-board|$night1 $lamp --map 4,0,0 --puzzle 3"
@@ -63,10 +84,6 @@ shots=(
   "puzzle13-fish-gate|$night1 $lamp $cellar $day $(sw 337=1) --map 23 --puzzle 13"
   "puzzle14-fade|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 14"
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
-  "puzzle16-serving-table|$(sw 500=1) --item 33 --item 34 --map 30 --puzzle 16"
-  "puzzle17-stove-and-kettle|$night1 $lamp --skip-tutorial $(sw 523=1 524=1 525=1) --item 26 --map 5,0,0 --puzzle 17"
-  "puzzle24-chamber-door|$night1 $lamp $cellar $day $night2 $(sw 768=1) --item 31 --map 26 --puzzle 24"
-  "puzzle25-carp-lantern|$night1 $lamp $cellar $day $night2 $(sw 477=1 1200=1) --map 26 --puzzle 25"
 )
 
 shoot() {

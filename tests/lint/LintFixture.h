@@ -33,7 +33,7 @@ inline std::ostream& operator<<(std::ostream& out, Kind k) {
     static const char* const kNames[] = {
         "Table",  "RecordFault", "Duplicate",  "Reference",  "Shape",          "Sprite",
         "Clip",   "Template",    "Arrival",    "DialogKind", "PuzzleUnopened", "Unreachable",
-        "Unused", "Incomplete",  "OutOfReach", "Facts",      "SwitchFlow"};
+        "Unused", "Incomplete",  "OutOfReach", "Facts",      "SwitchFlow",     "Replay"};
     return out << kNames[static_cast<int>(k)];
 }
 

@@ -516,12 +516,6 @@ ch.think(1084, "汤、酒、虫都献上了。还差点灯。")
 ch.think(1085, "划着火柴，点亮灯笼。", "\"点灯，灯母自来。\"", "我倒要看看，来的是谁。")
 ch.put("PageData", 9, imageIndex=9, normalEvent=[50901, 50902, 50903, 50904, 50905, 50906, 50907])
 
-# Map 30, where chapter 2 begins: the old opera stage. Its story is written with chapter 2.
-ch.once(3001, done=87, dialogGroup=3001)
-ch.think(3001, "……锣鼓声。", "这是村东头的老戏台。我怎么会在这儿？")
-ch.map(30, 44, -1.1, entries=[(-19, -1.1), (19, -1.1)], autos=[3001, 3002], light=NIGHT2,
-       player_light=NIGHT2_PLAYER)
-
 # The dead end, in every chapter.
 ch.think(-1, "这边没路了。")
 

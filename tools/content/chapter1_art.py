@@ -813,7 +813,7 @@ def draw_item(kind, seed):
 BACKGROUNDS = {
     101: "room", 2: "hall", 3: "room", 4: "yard", 5: "room", 13: "cellar", 14: "tunnel", 15: "cave",
     20: "street", 21: "threshing", 22: "house", 23: "hall", 24: "pond", 25: "path", 26: "shrine",
-    27: "house", 28: "backroom", 30: "stage",
+    27: "house", 28: "backroom",
 }
 
 
@@ -822,7 +822,7 @@ def draw_background(m, kind, width_units, player_y):
     W, H = int(width_units * BG_PPU), int(10.8 * BG_PPU)
     floor = (5.4 - (player_y - 1.15)) * BG_PPU
     rnd = random.Random(m * 7919)
-    outdoor = kind in ("street", "threshing", "pond", "path", "yard", "stage")
+    outdoor = kind in ("street", "threshing", "pond", "path", "yard")
     under = kind in ("cellar", "tunnel", "cave")
     sky = "#b8b4a8" if outdoor else ("#3a3630" if under else "#a89a80")
     ground = "#7a6a52" if outdoor else ("#4e463c" if under else "#6a563e")
@@ -839,7 +839,7 @@ def draw_background(m, kind, width_units, player_y):
                 pts.append("%.1f %.1f" % (x, floor * (base - amp * rnd.random())))
             b += '<path d="M%s L%d %.1f L0 %.1f Z" fill="%s" opacity="0.85"/>' % (
                 " L".join(pts), W, floor, floor, tone)
-        if kind in ("street", "threshing", "stage"):
+        if kind in ("street", "threshing"):
             x = rnd.uniform(20, 120)
             while x < W - 100:
                 hw = rnd.uniform(140, 240)

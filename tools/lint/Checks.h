@@ -38,8 +38,9 @@ void CheckReach(const LintContext& context, Report& report);
 // Every map can be reached from map 1.
 void CheckReachability(const LintContext& context, Report& report);
 
-// Every puzzle is opened, the groups puzzles wait for are dialog-panel groups, and what opened
-// puzzles play, give, take and go to exists.
+// Every puzzle is opened, the groups puzzles wait for are dialog-panel groups, what opened
+// puzzles play, give, take and go to exists, and a chapter-ending puzzle opened on a map's
+// arrival is not opened again when the chapter-end save is resumed.
 void CheckPuzzles(const LintContext& context, Report& report);
 
 // Every switch read (a condition of a map, object, event, choice or hint, or a puzzle's code) is

@@ -1,5 +1,6 @@
 // The puzzles against the content: which ones nothing opens, whether the groups they wait on can
-// end properly, and whether what the opened ones need exists.
+// end properly, whether what the opened ones need exists, and whether a chapter's end can replay.
+#include <algorithm>
 #include <map>
 
 #include "lint/Checks.h"
@@ -80,12 +81,46 @@ void CheckNeeds(const LintContext& context, Report& report) {
     }
 }
 
+// A puzzle that ends a chapter leaves the game saved at the chapter panel, and resuming that save
+// runs the map's arrival list again from its latest enabled event. When an event of that list
+// opens the puzzle, a stop must follow it whose switches the opening event or the puzzle turns
+// on; without one the chapter's end plays again over the panel. (Trigger strips run only when the
+// player walks over them, so resuming does not replay them.)
+void CheckChapterEndReplay(const ResManager& c, Report& report) {
+    for (const MapData& map : c.mapList) {
+        const std::vector<int>& list = map.autoEvent;
+        for (std::size_t p = 0; p < list.size(); ++p) {
+            const AutoEventData* opener = c.GetAutoEventData(list[p]);
+            const int n = opener ? opener->miniGameIndex : 0;
+            if (n < 1 || n > kPuzzleCount || !Puzzle(n).showsChapterPanel) continue;
+            std::set<int> turnedOn(Puzzle(n).setsSwitches.begin(), Puzzle(n).setsSwitches.end());
+            for (const auto& [sw, on] : opener->changeSwitch)
+                if (on) turnedOn.insert(sw);
+            bool stopped = false;
+            for (std::size_t q = p + 1; q < list.size() && !stopped; ++q) {
+                const AutoEventData* stop = c.GetAutoEventData(list[q]);
+                stopped = stop && stop->isEmpty && !stop->requireSwitch.empty() &&
+                          std::all_of(stop->requireSwitch.begin(), stop->requireSwitch.end(),
+                                      [&](int sw) { return turnedOn.count(sw) > 0; });
+            }
+            if (!stopped)
+                report.Error(Kind::Replay, tables::kMapData.name, map.index,
+                             "automatic event " + std::to_string(list[p]) + " opens puzzle " +
+                                 std::to_string(n) +
+                                 ", which ends the chapter, and no stop follows it in the map's "
+                                 "\"autoEvent\" list guarded by a switch it or the puzzle turns "
+                                 "on: resuming the chapter-end save would play the end again");
+        }
+    }
+}
+
 }  // namespace
 
 void CheckPuzzles(const LintContext& context, Report& report) {
     CheckOpened(context.assets, context.content, report);
     CheckAwaitedKinds(context.content, report);
     CheckNeeds(context, report);
+    CheckChapterEndReplay(context.content, report);
 }
 
 }  // namespace lantern::lint

@@ -32,6 +32,7 @@ enum class Kind {
     OutOfReach,      // a map object that stands wholly behind a walking limit that holds with it
     Facts,           // a puzzle's facts file that cannot be read as it should
     SwitchFlow,      // a switch read that nothing sets, or set that nothing reads
+    Replay,          // a chapter's end that resuming its save would play again
 };
 
 struct Finding {
