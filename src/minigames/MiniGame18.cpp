@@ -434,6 +434,14 @@ void MiniGame18::Undo() {
     RefreshBoxes();
 }
 
+void MiniGame18::UnmaskCover() {
+    Show(ChildOf(blackMask, 0), false);
+    if (SpriteRenderer* cover = puzzle::Renderer(blackMask.get())) {
+        cover->maskInteraction = SpriteMaskInteraction::None;
+        cover->color = Color(0.0f, 0.0f, 0.0f, cover->color.a);
+    }
+}
+
 void MiniGame18::OpenBoardView() {
     scene::ShowMainPanel(false);
     Show(blackMask, true);
@@ -496,6 +504,9 @@ Task MiniGame18::IEIllustrationStart() {
     AudioManager* audio = AudioManager::Instance();
     if (puzzle::Switch(switches::storySeen)) {
         if (audio) audio->PlayBGM(kMusic, true);
+        // The cover as the story leaves it: without this the circle it opened from would stay
+        // a small hole in every fade of a later visit.
+        UnmaskCover();
     } else {
         if (audio) audio->StopBGM();
         scene::ShowMainPanel(false);
@@ -516,11 +527,8 @@ Task MiniGame18::IEIllustrationStart() {
         co_await AwaitCaptionTap(1);
         co_await scene::Talk(groups::storyMiddle, 0.1f);
 
-        Show(ChildOf(blackMask, 0), false);
-        if (SpriteRenderer* cover = puzzle::Renderer(blackMask.get())) {
-            cover->maskInteraction = SpriteMaskInteraction::None;
-            cover->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
-        }
+        UnmaskCover();
+        puzzle::SetAlpha(blackMask.get(), 0.0f);
         puzzle::Fade(blackMask.get(), 1.0f, 1.0f);
         co_await Wait{1.0f};
         Show(bg1, false);
@@ -616,7 +624,9 @@ Task MiniGame18::IEIllustrationStart() {
     puzzle::Fade(blackMask.get(), 1.0f, 1.0f);
     co_await Wait{1.0f};
 
+    // The skip belongs to the boards; the closing story has nothing left to skip.
     Show(bg4, false);
+    Show(skipBtn, false);
     Show(bg5, true);
     puzzle::Fade(blackMask.get(), 0.0f, 1.0f);
     co_await Sink();

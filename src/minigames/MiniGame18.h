@@ -112,6 +112,7 @@ private:
     int PlayerCell() const;
     std::vector<int> CellsNear(glm::vec3 local) const;
     void SetPicture(int p, int code);
+    void UnmaskCover();
     void OpenBoardView();
     void OnSkip(bool lastBoard);
 

@@ -328,6 +328,7 @@ TEST_F(MiniGame18Test, EachBoardSolvedInTurnThenTheExitAndTheClosingStoryEndTheC
     EXPECT_EQ(Sounds("魔王魂15"), 1);
     EXPECT_FLOAT_EQ(game->words->GetChild(0)->GetComponent<Image>()->fillAmount, 1.0f);
     EXPECT_TRUE(events().isAutoPlot) << "left for the start of chapter 3";
+    EXPECT_FALSE(game->skipBtn->activeSelf()) << "nothing left to skip";
     EXPECT_FALSE(MainPanelShown());
 }
 
@@ -345,6 +346,10 @@ TEST_F(MiniGame18Test, ThePlayerWhoLeftThroughTheExitButtonNeverEarnsTheHomeless
     game = OpenBoard({{1159, true}, {1160, true}});
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->level, 2) << "back on the board not yet solved";
+    EXPECT_EQ(game->blackMask->GetComponent<SpriteRenderer>()->maskInteraction,
+              SpriteMaskInteraction::None)
+        << "the cover keeps no hole from the circle the story opened from";
+    EXPECT_FALSE(game->blackMask->GetChild(0)->activeSelf());
     EXPECT_EQ(AudioManager::Instance()->CurrentBGMName(), "第一章");
     log.Clear();
     Play(game, kSolutions[2]);

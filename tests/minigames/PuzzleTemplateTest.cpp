@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"ExitBtn", "Gossip/FirstLook", "Gossip/Moon", "Gossip/Sun", "Poster", "PosterPage"}},
         Layout{12, {"ExitBtn", "Padlock/Dial0/Symbol0", "Padlock/Dial2/Symbol4"}},
         Layout{13, {"ExitBtn", "SkipBtn", "Fish/Fish0", "Fish/Fish14"}},
-        Layout{18, {"ExitBtn", "SkipBtn", "ResetBtn"}}));
+        Layout{18, {"ExitBtn", "SkipBtn", "Bg4/ResetBtn"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
     for (const char* name : {"效果音15", "效果音9", "效果音8", "抽屉", "下雨", "落水", "魔王魂15"})
