@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A picture tour of chapter 1 for a person to look through: one screenshot of every chapter-1 map
 # (at the time of day it is visited, first-visit remarks already heard) and of every chapter-1
-# puzzle (with the switches and items it needs to be played), headless.
+# puzzle (with the switches and items it needs to be played), headless; and of chapter 2's
+# puzzles as they are written.
 #   tests/e2e/tour.sh [OUT_DIR] [WxH]     (default: tour/ and 1280x720)
 # Needs build/lantern (./test or ./play builds it). Runs several pictures at once.
 set -euo pipefail
@@ -62,6 +63,8 @@ shots=(
   "puzzle13-fish-gate|$night1 $lamp $cellar $day $(sw 337=1) --map 23 --puzzle 13"
   "puzzle14-fade|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 14"
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
+  "puzzle18-sokoban|$(sw 1158=1) --map 30 --puzzle 18"
+  "puzzle18-sokoban-last-board|$(sw 1158=1 1159=1 1160=1) --map 30 --puzzle 18"
 )
 
 shoot() {
