@@ -593,7 +593,7 @@ Task MiniGame18::IEIllustrationStart() {
         p0 = exit->localPosition();
     }
     array[2][kExitCell] = kFloor;
-    codes_[kExitCell] = kFloor;
+    if (kExitCell < static_cast<int>(codes_.size())) codes_[kExitCell] = kFloor;
     isRun = true;
     auto open = [this] { return isRun && !lastSkipped_; };
     while (exit && open()) {
