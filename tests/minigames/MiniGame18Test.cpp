@@ -312,8 +312,14 @@ TEST_F(MiniGame18Test, EachBoardSolvedInTurnThenTheExitAndTheClosingStoryEndTheC
     EXPECT_FALSE(SwitchOn(2028));
 
     log.Clear();
-    Play(game, kWalkOut);
+    const std::string walk = kWalkOut;
+    Play(game, walk.substr(0, walk.size() - 1));
     Seconds(0.5f);
+    EXPECT_EQ(PlayerCell(game), (Cell{9, 7})) << "where the exit picture bobs now";
+    EXPECT_TRUE(game->isRun) << "only the gap it left is the way out";
+    Play(game, walk.substr(walk.size() - 1));
+    Seconds(0.5f);
+    EXPECT_EQ(PlayerCell(game), (Cell{10, 7}));
     EXPECT_TRUE(SwitchOn(2028));
     EXPECT_TRUE(events().isAutoPlot);
     EXPECT_TRUE(Logged("完成成就：Homeless"));
