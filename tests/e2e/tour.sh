@@ -84,6 +84,8 @@ shots=(
   "puzzle13-fish-gate|$night1 $lamp $cellar $day $(sw 337=1) --map 23 --puzzle 13"
   "puzzle14-fade|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 14"
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
+  "puzzle18-sokoban|$(sw 1158=1) --map 30 --puzzle 18"
+  "puzzle18-sokoban-last-board|$(sw 1158=1 1159=1 1160=1) --map 30 --puzzle 18"
 )
 
 shoot() {

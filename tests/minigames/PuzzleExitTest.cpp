@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "minigames/PuzzleBFixture.h"
 
@@ -24,6 +25,7 @@ protected:
 struct ExitCase {
     int puzzle;
     bool throughHost;
+    std::vector<int> switchesOn = {};  // what the visit needs for the exit to be shown
     friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << "puzzle " << c.puzzle; }
 };
 
@@ -31,6 +33,7 @@ class MiniGameExit : public MiniGameExitTest, public ::testing::WithParamInterfa
 
 TEST_P(MiniGameExit, TheExitLeavesTheWayThePuzzleIsMeantTo) {
     const ExitCase& c = GetParam();
+    for (int s : c.switchesOn) data().SetSwitch(s, true);
     ASSERT_NE(Open(c.puzzle), nullptr);
     ASSERT_TRUE(hud->mainPanel);
     hud->mainPanel->SetActive(false);  // as a scene that hides it would
@@ -46,11 +49,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
                                            ExitCase{10, false}, ExitCase{11, true},
                                            ExitCase{12, false}, ExitCase{13, false},
                                            ExitCase{16, false}, ExitCase{17, true},
-                                           ExitCase{24, true}, ExitCase{25, true}));
+                                           ExitCase{18, true, {1158}}, ExitCase{24, true},
+                                           ExitCase{25, true}));
 
 struct Blocked {
     int puzzle;
     LeaseKind kind;
+    std::vector<int> switchesOn = {};
     friend void PrintTo(const Blocked& b, std::ostream* os) { *os << "puzzle " << b.puzzle; }
 };
 
@@ -59,6 +64,7 @@ class MiniGameBlockedExit : public MiniGameExitTest,
 
 TEST_P(MiniGameBlockedExit, TheExitDoesNothingWhileItsFlagIsSet) {
     const Blocked& b = GetParam();
+    for (int s : b.switchesOn) data().SetSwitch(s, true);
     ASSERT_NE(Open(b.puzzle), nullptr);
     Lease held = events().Take(b.kind, "测试");
     TapPiece("ExitBtn");
@@ -75,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniGameBlockedExit,
                          ::testing::Values(Blocked{8, LeaseKind::AutoPlot},
                                            Blocked{9, LeaseKind::RunEvent},
                                            Blocked{10, LeaseKind::RunEvent},
-                                           Blocked{11, LeaseKind::RunEvent}));
+                                           Blocked{11, LeaseKind::RunEvent},
+                                           Blocked{18, LeaseKind::AutoPlot, {1158}}));
 
 class MiniGameInterrupted;
 

@@ -72,6 +72,12 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
     base.depth = m[3].z;
     base.material = material_.get();
     base.texture = sprite->texture;
+    if (maskInteraction != SpriteMaskInteraction::None) {
+        const SpriteMask* mask = SpriteMask::Active();
+        AddMaskedQuad(list, base, corners, uvs, color.vec(),
+                      mask ? mask->Outline() : std::vector<glm::vec2>(), maskInteraction);
+        return;
+    }
     list.AddQuad(base, corners, uvs, color.vec());
 }
 
@@ -84,6 +90,7 @@ LANTERN_COMPONENT_BIND(lantern::SpriteRenderer,
                            b.Field("color", &SpriteRenderer::color);
                            b.Field("flipX", &SpriteRenderer::flipX);
                            b.Field("flipY", &SpriteRenderer::flipY);
+                           b.Field("maskInteraction", &SpriteRenderer::maskInteraction);
                            b.Field("sortingLayerName", &SpriteRenderer::sortingLayerName);
                            b.Field("sortingOrder", &SpriteRenderer::sortingOrder);
                            b.Property<lantern::MaterialPtr>(

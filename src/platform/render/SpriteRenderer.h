@@ -6,6 +6,7 @@
 #include "platform/render/Drawable.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteMask.h"
 
 namespace lantern {
 
@@ -15,6 +16,8 @@ public:
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+    // Whether the active sprite mask cuts this sprite (SpriteMask.h).
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     const MaterialPtr& sharedMaterial() const { return material_; }
     void SetSharedMaterial(MaterialPtr m) { material_ = std::move(m); }
