@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/co/Signal.h"
 #include "platform/tween/Tweens.h"
@@ -34,6 +35,15 @@ Task AwaitSignal(Probe* p, const Signal* signal) {
     p->frame = Engine::Get().time().frameCount();
     p->done = true;
 }
+
+// Only a named handle can be awaited: a helper's result awaited directly would be a temporary of
+// the co_await expression, which g++ 12 destroys twice when the sequence goes mid-wait.
+template <class H>
+concept Awaitable = requires(H&& h) {
+    operator co_await(std::forward<H>(h));
+};
+static_assert(Awaitable<TweenHandle&> && Awaitable<const SequenceHandle&>);
+static_assert(!Awaitable<TweenHandle> && !Awaitable<SequenceHandle&&>);
 
 class TweenAwaitTest : public EngineFixture {
 protected:
