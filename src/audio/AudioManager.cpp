@@ -40,6 +40,7 @@ Task IEFinishSE(Ref<GameObject> player, float seconds, std::function<void()> act
 }  // namespace
 
 void AudioManager::OnSingletonAwake() {
+    actions::Music::Offer(this, this);
     gameObject()->DontDestroyOnLoad();
     if (!bgm) bgm = gameObject()->AddComponent<AudioSource>();
     bgm->SetOutputGroup(kBGMGroup);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "events/EventActions.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"
@@ -21,7 +22,8 @@ class AudioMixer;
 template <class T>
 class FieldBinder;
 
-class AudioManager : public Singleton<AudioManager> {
+// It is the event engine's music.
+class AudioManager : public Singleton<AudioManager>, public actions::Music {
 public:
     // The music player, set in the layout; when the layout leaves it empty the manager adds one
     // to its own object (never a child, which StopAllSE would destroy). It plays into "BGM".
@@ -38,6 +40,10 @@ public:
     void PlayBGM(const std::string& bgmName, bool isLoop);
     // Fades the music out over 1 s from full volume, then removes the clip (no music playing).
     void StopBGM();
+
+    void PlaySound(const std::string& name) override { PlaySE(name); }
+    void PlayMusic(const std::string& name) override { PlayBGM(name, true); }
+    void StopMusic() override { StopBGM(); }
     // The name of the clip loaded in the music player, "" when none.
     std::string CurrentBGMName() const;
 

@@ -7,35 +7,23 @@
 #include <memory>
 #include <utility>
 
-#include "audio/AudioManager.h"
 #include "core/GameManager.h"
+#include "events/EventActions.h"
 #include "events/EventTrigger.h"
-#include "minigames/MiniGamePanel.h"
-#include "panels/DialogItem.h"
-#include "panels/DialogPanel.h"
-#include "panels/ItemPanel.h"
-#include "panels/PagePanel.h"
-#include "panels/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "world/EnemyController.h"
-#include "world/LightManager.h"
-#include "world/MapItem.h"
-#include "world/PlayerController.h"
-#include "world/SetMapData.h"
 
 namespace lantern {
 
 namespace {
 
-// How often a waiting automatic sequence asks whether the interpreter is free.
-constexpr float kPollSeconds = 0.02f;
+// A new automatic sequence starts this long after it was asked for, then waits for the interpreter.
+constexpr float kStartDelay = 0.02f;
 // Fade of the map change: to black (none for the first change), then back.
 constexpr float kFadeToBlack = 1.0f;
 constexpr float kFadeBack = 1.0f;
@@ -61,32 +49,32 @@ bool TurnsPlayer(const MapEventData& m) {
 }
 
 void SetPlayerAnim(const char* name, bool value) {
-    if (PlayerController* player = PlayerController::Instance()) player->SetAnimBool(name, value);
+    if (actions::Walker* player = actions::Walker::Get()) player->SetAnim(name, value);
 }
 
 void ShowPlayerBack() {
-    if (PlayerController* player = PlayerController::Instance()) player->PlayerBack();
+    if (actions::Walker* player = actions::Walker::Get()) player->FaceBack();
 }
 
-// The close-up page panel while it is shown, or none.
-PagePanel* ShownPage() {
-    PagePanel* page = PagePanel::Current();
-    return page && page->IsShown() ? page : nullptr;
+// The close-up page while it is shown, or none.
+actions::Page* ShownPage() {
+    actions::Page* page = actions::Page::Get();
+    return page && page->PageShown() ? page : nullptr;
 }
 
 GameObject* HudObject() {
-    UIManager* hud = UIManager::Instance();
-    return hud ? hud->gameObject() : nullptr;
+    actions::Hud* hud = actions::Hud::Get();
+    return hud ? hud->DialogParent() : nullptr;
 }
 
 GameObject* MapObject() {
-    SetMapData* map = SetMapData::Instance();
-    return map ? map->gameObject() : nullptr;
+    actions::Map* map = actions::Map::Get();
+    return map ? map->MapRoot() : nullptr;
 }
 
 GameObject* CameraObject() {
-    if (PlayerController* player = PlayerController::Instance())
-        if (GameObject* camera = player->mainCamera.get()) return camera;
+    if (actions::CameraRig* rig = actions::CameraRig::Get())
+        if (GameObject* camera = rig->CameraObject()) return camera;
     Camera* camera = Camera::main();
     return camera ? camera->gameObject() : nullptr;
 }
@@ -97,8 +85,8 @@ GameObject* FindMapObject(GameObject* parent, int index) {
     if (!parent) return nullptr;
     for (const auto& child : parent->children()) {
         if (child->IsDestroyPending()) continue;
-        MapItem* item = child->GetComponent<MapItem>();
-        if (item && item->mapEventData && item->mapEventData->index == index) return child.get();
+        auto* item = child->GetComponent<actions::NumberedObject>();
+        if (item && item->RecordNumber() == index) return child.get();
     }
     return nullptr;
 }
@@ -128,7 +116,15 @@ std::string EventManager::HolderOf(LeaseKind kind) const {
     return {};
 }
 
+bool EventManager::Held(LeaseKind kind) const {
+    return FlagOf(kind);
+}
+
 LeaseFlag& EventManager::FlagOf(LeaseKind kind) {
+    return const_cast<LeaseFlag&>(std::as_const(*this).FlagOf(kind));
+}
+
+const LeaseFlag& EventManager::FlagOf(LeaseKind kind) const {
     switch (kind) {
         case LeaseKind::RunAutoEvent:
             return isRunAutoEvent;
@@ -155,6 +151,24 @@ void EventManager::Preset(LeaseKind kind, bool on) {
     if (on) presets_.push_back(Take(kind, "布局预设"));
 }
 
+IdleWait EventManager::Idle(LeaseKind kind) {
+    return IdleWait{kind};
+}
+
+bool IdleWait::await_ready() const noexcept {
+    EventManager* events = EventManager::Current();
+    return !events || !events->Held(kind);
+}
+
+void IdleWait::await_suspend(std::coroutine_handle<> h) const {
+    const LeaseKind awaited = kind;
+    // Looked up again at every check: the engine may go while the sequence waits.
+    SuspendUntilEndOfFrame(h, [awaited] {
+        EventManager* events = EventManager::Current();
+        return !events || !events->Held(awaited);
+    });
+}
+
 void EventManager::LogRefusal(const std::string& line) const {
     Log::Write(line + "，占用者：" + HolderOf(LeaseKind::RunEvent));
 }
@@ -171,8 +185,8 @@ void EventManager::RunEvent(const MapEventData& mapEvent, bool isUseItem) {
 }
 
 Task EventManager::IERunAutoEvent(std::vector<int> list) {
-    co_await Wait{kPollSeconds};
-    while (isRunAutoEvent) co_await Wait{kPollSeconds};
+    co_await Wait{kStartDelay};
+    co_await Idle(LeaseKind::RunAutoEvent);
     // Given back however the sequence ends, also when it is dropped with its object.
     Lease claim = Take(LeaseKind::RunAutoEvent, "自动事件序列");
 
@@ -216,14 +230,14 @@ Task EventManager::IERunAutoEvent(std::vector<int> list) {
             co_await Wait{event.waitTime};
         }
 
-        while (isRunEvent) co_await EndOfFrame{};
+        co_await Idle();
         SetDialogGroup(event.dialogGroupIndex);
         Movement(event.playerWalk);
         CameraMove(event.cameraMove);
         MapEventMove(event.mapEventMove);
         SwitchMap(event.switchMap);
 
-        while (isRunEvent) co_await EndOfFrame{};
+        co_await Idle();
         CreateEnemy(event.enemyState);
         ChangeSwitch(event.changeSwitch);
         ChangeMapLight(event.mapLightColor);
@@ -240,7 +254,7 @@ Task EventManager::IERunEvent(MapEventData mapEvent, bool isUseItem) {
     const bool turns = TurnsPlayer(mapEvent);
     bool turned = false;
 
-    while (isRunEvent) co_await EndOfFrame{};
+    co_await Idle();
     if (mapEvent.useItem) {
         // An object waiting for an item: one remark without it, another with it.
         int group = isUseItem ? mapEvent.triggerDialogGroupIndex : mapEvent.dialogGroupIndex;
@@ -262,11 +276,11 @@ Task EventManager::IERunEvent(MapEventData mapEvent, bool isUseItem) {
         }
     }
 
-    while (isRunEvent) co_await EndOfFrame{};
-    if (PlayerController* player = PlayerController::Instance()) player->PlayerSide();
+    co_await Idle();
+    actions::Walker* player = actions::Walker::Get();
+    if (player) player->FaceSide();
     if (!mapEvent.useItem || isUseItem) {
-        if (!turned && turns)
-            if (PlayerController* player = PlayerController::Instance()) player->PlayerTurnAround();
+        if (!turned && turns && player) player->TurnAround();
         ChangeSwitch(mapEvent.changeSwitch);
         ShowPagePanel(mapEvent.showPanelIndex);
         ShowMiniGamePanel(mapEvent.miniGameIndex);
@@ -282,109 +296,94 @@ Task EventManager::IERunEvent(MapEventData mapEvent, bool isUseItem) {
     if (isRunEvent) co_return;
     ResManager* res = Res();
     if (!res) co_return;
-    if (PagePanel* page = ShownPage()) {
-        if (page->listIndex >= 0 && page->listIndex < static_cast<int>(res->pageList.size()))
-            RunAutoEvent(res->pageList[page->listIndex].autoEvent);
-    } else if (SetMapData* map = SetMapData::Instance()) {
-        if (map->listIndex >= 0 && map->listIndex < static_cast<int>(res->mapList.size()))
-            RunAutoEvent(res->mapList[map->listIndex].autoEvent);
+    if (actions::Page* page = ShownPage()) {
+        const int at = page->PageListIndex();
+        if (at >= 0 && at < static_cast<int>(res->pageList.size()))
+            RunAutoEvent(res->pageList[at].autoEvent);
+    } else if (actions::Map* map = actions::Map::Get()) {
+        const int at = map->MapListIndex();
+        if (at >= 0 && at < static_cast<int>(res->mapList.size()))
+            RunAutoEvent(res->mapList[at].autoEvent);
     }
 }
 
-void EventManager::SetDialogGroup(int dialogGroupIndex, Action action) {
-    if (dialogGroupIndex == 0) return;
+SignalWait EventManager::SetDialogGroup(int dialogGroupIndex) {
+    return SetDialogGroup(dialogGroupIndex, Action{});
+}
+
+SignalWait EventManager::SetDialogGroup(int dialogGroupIndex, Action action) {
+    if (dialogGroupIndex == 0) return {};
     ResManager* res = Res();
     const DialogGroup* found = res ? res->GetDialogGroup(dialogGroupIndex) : nullptr;
     if (found && !found->audio.empty()) {
         // A sound cue: the group only plays its sound and never blocks.
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE(found->audio);
-        return;
+        if (actions::Music* audio = actions::Music::Get()) audio->PlaySound(found->audio);
+        return {};
     }
     if (isRunEvent) {
         LogRefusal("对话被终止，对话组id为" + std::to_string(dialogGroupIndex));
-        return;
+        return {};
     }
     if (!found) {
         Log::Line("对话组不存在，对话组id为", dialogGroupIndex);
-        return;
+        return {};
     }
     const DialogGroup group = *found;
 
     if (group.pos == glm::vec2(0.0f)) {
         GameObject* object = ResManager::LoadPrefabs("UI/DialogPanel").Instantiate(HudObject());
-        DialogPanel* panel = object ? object->GetComponent<DialogPanel>() : nullptr;
+        auto* panel = object ? object->GetComponent<actions::DialogView>() : nullptr;
         if (!panel) {
             Log::Line("对话框无法创建，对话组id为", dialogGroupIndex);
             if (object) GameObject::Destroy(object);
-            return;
+            return {};
         }
         // The panel holds the story until it closes or is removed.
-        panel->dialogLease =
-            Take(LeaseKind::RunEvent, "对话框（对话组" + std::to_string(dialogGroupIndex) + "）");
-        panel->dialogIndex = 0;
-        panel->dialogEndAction = std::move(action);
-        panel->dialogGroup = group;
-        panel->ShowText();
-        return;
+        panel->Open(
+            group,
+            Take(LeaseKind::RunEvent, "对话框（对话组" + std::to_string(dialogGroupIndex) + "）"),
+            std::move(action));
+        return panel->Closed().Wait();
     }
 
     // A speech bubble on the map: it blocks nothing and takes no end action.
     GameObject* object = ResManager::LoadPrefabs("MapObject/DialogItem").Instantiate(MapObject());
-    if (DialogItem* bubble = object ? object->GetComponent<DialogItem>() : nullptr)
-        bubble->SetDialogItemData(group);
+    if (auto* bubble = object ? object->GetComponent<actions::BubbleView>() : nullptr)
+        bubble->Show(group);
     else
         Log::Line("对话气泡无法创建，对话组id为", dialogGroupIndex);
+    return {};
 }
 
 void EventManager::Movement(const OrderedMap<float, float>& tempDic) {
     if (tempDic.empty()) return;
-    if (isRunEvent) {
-        LogRefusal("人物移动事件被终止");
-        return;
-    }
-    PlayerController* player = PlayerController::Instance();
-    if (!player) {
-        Log::Write("人物移动找不到人物");
-        return;
-    }
-    // Plain copies: clang 14 does not let a lambda capture a structured binding.
-    const float x = tempDic.front().first;
-    const float seconds = tempDic.front().second;
-
-    // The tween owns the lease: killed, completed or dropped with the player, it gives it back.
-    auto lease = std::make_shared<Lease>(Take(LeaseKind::RunEvent, "人物移动"));
-    Ref<PlayerController> walker(player);
-    player->playerMove =
-        Tweens::LocalMoveX(player->gameObject(), x, seconds)
-            ->SetEase(Ease::Linear)
-            ->OnStart([walker, x] {
-                PlayerController* p = walker.get();
-                if (!p) return;
-                p->SetAnimBool("isWalk2", true);
-                if (GameObject* side = p->player.get()) {
-                    glm::vec3 scale = side->localScale();
-                    const bool right = x >= p->gameObject()->localPosition().x;
-                    scale.x = right ? -std::abs(scale.x) : std::abs(scale.x);
-                    side->SetLocalScale(scale);
-                }
-            })
-            // Also when a puzzle opening stops the walk halfway: the walk is over either way.
-            ->OnKill([lease, walker] {
-                lease->Release();
-                if (PlayerController* p = walker.get()) p->SetAnimBool("isWalk2", false);
-            });
+    Walk(tempDic.front().first, tempDic.front().second);
 }
 
-void EventManager::CameraMove(const std::optional<CameraPan>& pan) {
-    if (!pan) return;
+SignalWait EventManager::Walk(float x, float seconds) {
+    if (isRunEvent) {
+        LogRefusal("人物移动事件被终止");
+        return {};
+    }
+    actions::Walker* player = actions::Walker::Get();
+    if (!player) {
+        Log::Write("人物移动找不到人物");
+        return {};
+    }
+    TweenHandle walk = player->WalkTo(x, seconds, Take(LeaseKind::RunEvent, "人物移动"));
+    return walk ? walk->Ended() : SignalWait{};
+}
+
+SignalWait EventManager::CameraMove(const std::optional<CameraPan>& pan) {
+    if (!pan) return {};
     if (isRunEvent) {
         LogRefusal("相机移动事件被终止");
-        return;
+        return {};
     }
     GameObject* camera = CameraObject();
     if (!camera) {
         Log::Write("相机移动找不到相机");
-        return;
+        return {};
     }
     const auto [x, moveSeconds, holdSeconds] = *pan;
     const float x0 = camera->localPosition().x;
@@ -399,30 +398,25 @@ void EventManager::CameraMove(const std::optional<CameraPan>& pan) {
             run->Release();
             held->Release();
         });
+    return sequence->Ended();
 }
 
-void EventManager::MapEventMove(const std::optional<ObjectMove>& objectMove) {
-    if (!objectMove) return;
+SignalWait EventManager::MapEventMove(const std::optional<ObjectMove>& objectMove) {
+    if (!objectMove) return {};
     if (isRunEvent) {
         LogRefusal("主动事件移动被终止");
-        return;
+        return {};
     }
     const int index = objectMove->index;
     const glm::vec3 to{objectMove->to, 0.0f};
     const float seconds = objectMove->seconds;
 
-    PagePanel* page = ShownPage();
-    GameObject* parent = nullptr;
-    if (page) {
-        SpriteRenderer* picture = page->pageImage.get();
-        parent = picture ? picture->gameObject() : nullptr;
-    } else {
-        parent = MapObject();
-    }
+    actions::Page* page = ShownPage();
+    GameObject* parent = page ? page->PageRoot() : MapObject();
     GameObject* target = FindMapObject(parent, index);
     if (!target) {
         Log::Line("主动事件移动找不到对象", index);
-        return;
+        return {};
     }
 
     // Also when the object is destroyed half-way: the tween dies with it and drops the lease.
@@ -431,6 +425,7 @@ void EventManager::MapEventMove(const std::optional<ObjectMove>& objectMove) {
     TweenHandle move =
         page ? Tweens::LocalMove(target, to, seconds) : Tweens::Move(target, to, seconds);
     move->OnKill([lease] { lease->Release(); });
+    return move->Ended();
 }
 
 void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>& tempDic) {
@@ -455,8 +450,8 @@ void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>& tempDic) {
 
     const OrderedMap<int, glm::vec2> next{tempDic.front()};
     Ref<EventManager> self(this);
-    UIManager* hud = UIManager::Instance();
-    Ref<Image> mask(hud ? hud->switchMapMask.get() : nullptr);
+    actions::Hud* hud = actions::Hud::Get();
+    Ref<Image> mask(hud ? hud->MapChangeMask() : nullptr);
 
     // The fade runs on the mask; without one (no HUD) on a value of our own, with the same times,
     // so the map is still built at the moment the screen would be black.
@@ -480,10 +475,9 @@ void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>& tempDic) {
     auto sequence = Tweens::Sequence();
     sequence->Append(toBlack)
         ->AppendCallback([lease, next] {
-            if (SetMapData* builder = SetMapData::Instance()) builder->SetData(next);
+            if (actions::Map* builder = actions::Map::Get()) builder->Build(next);
             lease->Release();
-            if (UIManager* ui = UIManager::Instance())
-                if (GameObject* main = ui->mainPanel.get()) main->SetActive(true);
+            if (actions::Hud* ui = actions::Hud::Get()) ui->ShowMainPanel();
         })
         ->Append(back)
         ->AppendCallback([self, mask] {
@@ -501,54 +495,50 @@ void EventManager::SwitchMap(const OrderedMap<int, glm::vec2>& tempDic) {
 
 void EventManager::ShowPagePanel(int pageIndex) {
     if (pageIndex == 0) return;
-    if (PagePanel* page = PagePanel::Current()) page->SetPagePanelData(pageIndex);
+    if (actions::Page* page = actions::Page::Get()) page->OpenPage(pageIndex);
 }
 
 void EventManager::ShowMiniGamePanel(int miniGameIndex) {
     if (miniGameIndex == 0) return;
-    if (PagePanel* page = PagePanel::Current()) page->gameObject()->SetActive(false);
-    if (MiniGamePanel* host = MiniGamePanel::Current()) host->ShowMiniGame(miniGameIndex);
+    if (actions::Page* page = actions::Page::Get()) page->HidePage();
+    if (actions::PuzzleHost* host = actions::PuzzleHost::Get()) host->OpenPuzzle(miniGameIndex);
 }
 
 void EventManager::CreateEnemy(const OrderedMap<int, glm::vec2>& tempDic) {
     if (tempDic.empty()) return;
-    if (EnemyController* enemy = EnemyController::Current()) enemy->StartRun(tempDic);
+    if (actions::Enemy* enemy = actions::Enemy::Get()) enemy->StartRun(tempDic);
 }
 
 void EventManager::ChangeMapLight(const std::string& color) {
     if (color.empty()) return;
-    // Text that is not a colour is logged and leaves the light as it is.
-    if (LightManager* lights = LightManager::Instance())
-        lights->SetMapLightColor(LightManager::ParseContentColor(color, lights->MapLightColor()));
+    if (actions::Lights* lights = actions::Lights::Get()) lights->SetMapLight(color);
 }
 
 void EventManager::ChangePlayerLight(const std::string& color) {
     if (color.empty()) return;
-    if (LightManager* lights = LightManager::Instance())
-        lights->SetPlayerLightColor(
-            LightManager::ParseContentColor(color, lights->PlayerLightColor()));
+    if (actions::Lights* lights = actions::Lights::Get()) lights->SetPlayerLight(color);
 }
 
 void EventManager::GetItem(int itemIndex) {
     if (itemIndex == 0) return;
     Log::Line("获得道具", itemIndex);
-    if (ItemPanel* bag = ItemPanel::Current()) bag->GetItem(itemIndex);
+    if (actions::Bag* bag = actions::Bag::Get()) bag->GiveItem(itemIndex);
 }
 
 void EventManager::LostItem(int itemIndex, bool isCloseItemPanel) {
     if (itemIndex == 0) return;
     Log::Line("失去道具", itemIndex);
-    if (ItemPanel* bag = ItemPanel::Current()) bag->LostItem(itemIndex, isCloseItemPanel);
+    if (actions::Bag* bag = actions::Bag::Get()) bag->TakeItem(itemIndex, isCloseItemPanel);
 }
 
 void EventManager::PlayBGM(const std::string& bgmName) {
     if (bgmName.empty()) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(bgmName, true);
+    if (actions::Music* audio = actions::Music::Get()) audio->PlayMusic(bgmName);
 }
 
 void EventManager::StopBGM(bool isStopBGM) {
     if (!isStopBGM) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
+    if (actions::Music* audio = actions::Music::Get()) audio->StopMusic();
 }
 
 void EventManager::ChangeSwitch(const SwitchChanges& tempDic) {

@@ -10,7 +10,12 @@
 // Blocking actions (a dialog in the panel, Movement, CameraMove, MapEventMove, SwitchMap) refuse to
 // start while isRunEvent is set, naming the holder, and hold a lease until they end. One that finds
 // nothing to act on (a dialog group or a map object that does not exist) logs that and takes no
-// lease, so bad content cannot stall every later sequence.
+// lease, so bad content cannot stall every later sequence. The dialog, the walk and the moves can
+// be awaited in a sequence (`co_await events->SetDialogGroup(12);`): the wait ends when the action
+// does, and at once when it was refused or found nothing to act on.
+//
+// The actions reach the panels, the world, the puzzle host and the audio only through the
+// interfaces of EventActions.h, which those implement.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +29,7 @@
 #include "content/ContentRecords.h"
 #include "content/OrderedMap.h"
 #include "events/Lease.h"
+#include "platform/co/Signal.h"
 #include "platform/co/Task.h"
 #include "platform/scene/Component.h"
 
@@ -32,6 +38,15 @@ namespace lantern {
 class GameObject;
 template <class T>
 class FieldBinder;
+
+// Waits until no lease of `kind` is held, checked after each frame's rendering; goes on at once
+// when none is (or when there is no event engine). Obtained from EventManager::Idle.
+struct IdleWait {
+    LeaseKind kind = LeaseKind::RunEvent;
+    bool await_ready() const noexcept;
+    void await_suspend(std::coroutine_handle<> h) const;
+    void await_resume() const noexcept {}
+};
 
 class EventManager : public Component {
 public:
@@ -58,6 +73,10 @@ public:
     Lease Take(LeaseKind kind, std::string holder);
     // The holder of the latest lease of `kind` still held, or empty.
     std::string HolderOf(LeaseKind kind) const;
+    // Whether a lease of `kind` is held (the flag of that kind).
+    bool Held(LeaseKind kind) const;
+    // `co_await events->Idle();` waits until nothing blocks the story (see IdleWait).
+    static IdleWait Idle(LeaseKind kind = LeaseKind::RunEvent);
 
     // Starts an automatic sequence over `tempList` (nothing for an empty list); returns at once.
     void RunAutoEvent(const std::vector<int>& tempList);
@@ -65,11 +84,16 @@ public:
     // nothing happens, not even later).
     void RunEvent(const MapEventData& mapEvent, bool isUseItem);
 
-    // The actions. Each does nothing for a 0, empty or false argument.
-    void SetDialogGroup(int dialogGroupIndex, Action action = {});
+    // The actions. Each does nothing for a 0, empty or false argument. The awaitable ones take only
+    // plain values when awaited: a temporary object in a co_await expression is not safe in g++
+    // 12 if the sequence is destroyed while it waits.
+    SignalWait SetDialogGroup(int dialogGroupIndex);
+    SignalWait SetDialogGroup(int dialogGroupIndex, Action action);
     void Movement(const OrderedMap<float, float>& tempDic);
-    void CameraMove(const std::optional<CameraPan>& pan);
-    void MapEventMove(const std::optional<ObjectMove>& objectMove);
+    // The walk of Movement: the player to local x `x` in `seconds`.
+    SignalWait Walk(float x, float seconds);
+    SignalWait CameraMove(const std::optional<CameraPan>& pan);
+    SignalWait MapEventMove(const std::optional<ObjectMove>& objectMove);
     void SwitchMap(const OrderedMap<int, glm::vec2>& tempDic);
     void ShowPagePanel(int pageIndex);
     void ShowMiniGamePanel(int miniGameIndex);
@@ -97,6 +121,7 @@ private:
     };
 
     LeaseFlag& FlagOf(LeaseKind kind);
+    const LeaseFlag& FlagOf(LeaseKind kind) const;
     void GiveBack(std::uint64_t id);
     void Preset(LeaseKind kind, bool on);
     // The log line of a refused action, with the holder that refused it.

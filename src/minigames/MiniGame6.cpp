@@ -17,7 +17,6 @@ using namespace facts::minigame6;
 namespace {
 
 // How often a dialog step looks whether its dialog has ended.
-constexpr float kPoll = 0.1f;
 
 GameObject* Child(const Ref<GameObject>& parent, int i) {
     return parent && i < parent->childCount() ? parent->GetChild(i) : nullptr;
@@ -103,10 +102,10 @@ Task MiniGame6::Eyelids(bool openFirst) {
             ->Append(Tweens::LocalMoveY(lower, 0.0f, 1.0f));
     }
     seq->SetTarget(gameObject())->OnComplete([this] { runEvent_.Release(); });
-    EventManager* events = EventManager::Current();
-    do {
-        co_await Wait{kPoll};
-    } while (events && events->isRunEvent);
+    co_await seq;
+    // Also when the eyelids went with their object before the end: the blink is over.
+    runEvent_.Release();
+    co_await EventManager::Idle();
 }
 
 Task MiniGame6::IEPlot() {
@@ -114,19 +113,19 @@ Task MiniGame6::IEPlot() {
     puzzle::SetAlpha(mask2.get(), 1.0f);
     co_await Wait{1.0f};
 
-    puzzle::Fade(text1.get(), 1.0f, 4.5f)->SetEase(Ease::Linear);
-    co_await Wait{4.5f};
+    TweenHandle fade = puzzle::Fade(text1.get(), 1.0f, 4.5f)->SetEase(Ease::Linear);
+    co_await fade;
     co_await Wait{1.0f};
-    puzzle::Fade(text1.get(), 0.0f, 3.0f);
-    co_await Wait{3.0f};
+    fade = puzzle::Fade(text1.get(), 0.0f, 3.0f);
+    co_await fade;
 
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM("第三章1", true);
-    puzzle::Fade(mask2.get(), 0.0f, 2.0f);
-    co_await Wait{2.0f};
+    fade = puzzle::Fade(mask2.get(), 0.0f, 2.0f);
+    co_await fade;
 
     BellSwing();
     co_await Wait{2.0f};
-    co_await scene::Talk(groups::rite, kPoll);
+    co_await scene::Talk(groups::rite);
     co_await Wait{1.0f};
 
     scene::FadeImage(mask.get(), 1.0f, 1.0f);
@@ -137,24 +136,24 @@ Task MiniGame6::IEPlot() {
     co_await Wait{3.0f};
 
     scene::SetActive(Child(people, 0), true);
-    scene::FadeImage(mask.get(), 0.0f, 2.0f);
+    fade = scene::FadeImage(mask.get(), 0.0f, 2.0f);
     scene::FadeImage(Line(0), 0.0f, 2.0f);
     scene::FadeImage(Line(1), 0.0f, 2.0f);
-    co_await Wait{2.0f};
+    co_await fade;
     co_await Wait{2.0f};
 
     BellSwing();
     co_await Wait{2.0f};
-    co_await scene::Talk(groups::sister, kPoll);
+    co_await scene::Talk(groups::sister);
     StartCoroutine(IELampFlicker());
     co_await Wait{1.5f};
 
-    co_await scene::Talk(groups::call, kPoll);
+    co_await scene::Talk(groups::call);
     scene::SetActive(Child(people, 0), false);
     scene::SetActive(Child(people, 1), true);
     co_await Wait{1.0f};
 
-    co_await scene::Talk(groups::boy, kPoll);
+    co_await scene::Talk(groups::boy);
     scene::SetActive(bg2.get(), true);
     co_await Wait{1.0f};
     if (GameObject* shade = Child(bg2, 0)) Tweens::LocalMoveY(shade, -1.5f, 1.5f);
@@ -165,15 +164,15 @@ Task MiniGame6::IEPlot() {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
     scene::FadeImage(mask.get(), 1.0f, 2.0f);
     co_await Wait{4.0f};
-    co_await scene::Talk(groups::dream, kPoll);
+    co_await scene::Talk(groups::dream);
 
     scene::SetSprite(bg3.get(), "Page", "1");
     scene::SetActive(bg3.get(), true);
-    scene::FadeImage(mask.get(), 0.0f, 2.0f);
-    co_await Wait{2.0f};
+    fade = scene::FadeImage(mask.get(), 0.0f, 2.0f);
+    co_await fade;
 
     co_await Eyelids(true);
-    co_await scene::Talk(groups::waking, kPoll);
+    co_await scene::Talk(groups::waking);
     co_await Eyelids(false);
 
     puzzle::SetSwitch(kStartedSwitch, true);

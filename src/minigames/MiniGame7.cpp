@@ -27,11 +27,6 @@ Image* SwitchMapMask() {
     return hud ? hud->switchMapMask.get() : nullptr;
 }
 
-// Waits until the tween has run out (or is gone with its target).
-Task Finish(TweenHandle tween) {
-    while (tween && tween->IsActive()) co_await NextFrame{};
-}
-
 }  // namespace
 
 void MiniGame7::Bind(FieldBinder<MiniGame7>& b) {
@@ -66,7 +61,8 @@ void MiniGame7::ShowHostBackdrop(bool shown) {
 }
 
 Task MiniGame7::IEPlot() {
-    co_await Finish(scene::FadeImage(SwitchMapMask(), 1.0f, 1.0f));
+    TweenHandle dark = scene::FadeImage(SwitchMapMask(), 1.0f, 1.0f);
+    co_await dark;
     if (EnemyController* enemy = EnemyController::Current(); enemy && enemy->spider)
         enemy->spider->SetActive(false);
     ShowHostBackdrop(true);
@@ -82,31 +78,37 @@ Task MiniGame7::IEPlot() {
     GameObject* upper = eye1.get();
     GameObject* lower = eye2.get();
     if (upper && lower) {
-        co_await Finish(Tweens::Sequence()
-                            ->Append(Tweens::LocalMoveY(upper, 5.0f, 1.5f))
-                            ->Join(Tweens::LocalMoveY(lower, -5.0f, 1.5f))
-                            ->Append(Tweens::LocalMoveY(upper, 0.0f, 1.5f))
-                            ->Join(Tweens::LocalMoveY(lower, 0.0f, 1.5f))
-                            ->Append(Tweens::LocalMoveY(upper, 5.0f, 1.5f))
-                            ->Join(Tweens::LocalMoveY(lower, -5.0f, 1.5f))
-                            ->SetTarget(gameObject()));
+        SequenceHandle blink = Tweens::Sequence()
+                                   ->Append(Tweens::LocalMoveY(upper, 5.0f, 1.5f))
+                                   ->Join(Tweens::LocalMoveY(lower, -5.0f, 1.5f))
+                                   ->Append(Tweens::LocalMoveY(upper, 0.0f, 1.5f))
+                                   ->Join(Tweens::LocalMoveY(lower, 0.0f, 1.5f))
+                                   ->Append(Tweens::LocalMoveY(upper, 5.0f, 1.5f))
+                                   ->Join(Tweens::LocalMoveY(lower, -5.0f, 1.5f))
+                                   ->SetTarget(gameObject());
+        co_await blink;
     }
     co_await scene::Talk(groups::call);
 
     if (upper && lower) {
-        co_await Finish(Tweens::Sequence()
-                            ->Append(Tweens::LocalMoveY(upper, 0.0f, 1.0f))
-                            ->Join(Tweens::LocalMoveY(lower, 0.0f, 1.0f))
-                            ->SetTarget(gameObject()));
+        SequenceHandle close = Tweens::Sequence()
+                                   ->Append(Tweens::LocalMoveY(upper, 0.0f, 1.0f))
+                                   ->Join(Tweens::LocalMoveY(lower, 0.0f, 1.0f))
+                                   ->SetTarget(gameObject());
+        co_await close;
     }
     if (AchievementManager* achievements = AchievementManager::Instance())
         achievements->UnlockAchievement(kNightDream);
     puzzle::PlaySE("魔王魂11");
     Image* vision = image.get();
-    co_await Finish(scene::FillImage(vision, 1.0f, 4.0f));
-    co_await Finish(scene::FadeImage(vision, 1.0f, 1.0f));
-    co_await Finish(scene::FadeImage(vision, 0.0f, 3.0f));
-    co_await Finish(scene::FadeImage(vision, 0.0f, 2.0f));
+    TweenHandle step = scene::FillImage(vision, 1.0f, 4.0f);
+    co_await step;
+    step = scene::FadeImage(vision, 1.0f, 1.0f);
+    co_await step;
+    step = scene::FadeImage(vision, 0.0f, 3.0f);
+    co_await step;
+    step = scene::FadeImage(vision, 0.0f, 2.0f);
+    co_await step;
 
     // The chapter's end is reported as its last dialog opens.
     puzzle::ReportEvent("finish_chapter1");

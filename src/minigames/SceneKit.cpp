@@ -1,8 +1,6 @@
 // Helpers of the scripted scenes (see SceneKit.h).
 #include "minigames/SceneKit.h"
 
-#include <memory>
-
 #include "content/ResManager.h"
 #include "events/EventManager.h"
 #include "minigames/PuzzleKit.h"
@@ -18,28 +16,9 @@ bool IsScripted(int puzzle) {
     return puzzle == 6 || puzzle == 7 || puzzle == 14 || puzzle == 15;
 }
 
-namespace {
-
-bool Busy() {
-    EventManager* events = EventManager::Current();
-    return events && events->isRunEvent;
-}
-
-Task Pause(float poll) {
-    if (poll > 0.0f)
-        co_await Wait{poll};
-    else
-        co_await NextFrame{};
-}
-
-}  // namespace
-
-Task Talk(int group, float poll) {
-    while (Busy()) co_await Pause(poll);
-    auto ended = std::make_shared<bool>(false);
-    puzzle::Dialog(group, [ended] { *ended = true; });
-    if (!Busy()) co_return;
-    while (!*ended && Busy()) co_await Pause(poll);
+Task Talk(int group) {
+    co_await EventManager::Idle();
+    if (EventManager* events = EventManager::Current()) co_await events->SetDialogGroup(group);
 }
 
 TweenHandle FadeImage(Image* image, float alpha, float seconds) {

@@ -19,11 +19,11 @@ namespace scene {
 // The puzzles that are scripted scenes: they play by themselves, with no move of the player's.
 bool IsScripted(int puzzle);
 
-// Plays dialog group `group` and resumes when it has ended, checking every `poll` seconds of game
-// time (every frame for 0). A dialog already open is waited out first, so the scene's own dialog
-// is never refused. A group that opens no dialog panel (one that does not exist, a speech bubble,
-// a sound cue) resumes at once: a scene that cannot be left must never stall on its content.
-Task Talk(int group, float poll = 0.0f);
+// Plays dialog group `group` and resumes when it has ended. Whatever blocks the story is waited out
+// first, so the scene's own dialog is never refused. A group that opens no dialog panel (one that
+// does not exist, a speech bubble, a sound cue) resumes at once: a scene that cannot be left must
+// never stall on its content.
+Task Talk(int group);
 
 // Fades an image's alpha over `seconds` of game time, keeping its colour.
 TweenHandle FadeImage(Image* image, float alpha, float seconds);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ContentRecords.h"
+#include "events/EventActions.h"
 #include "platform/co/Task.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -16,7 +17,7 @@ namespace lantern {
 template <class T>
 class FieldBinder;
 
-class DialogItem : public Component {
+class DialogItem : public Component, public actions::BubbleView {
 public:
     // Children are single-letter text fields: child k shows letter k.
     Ref<GameObject> text;
@@ -24,6 +25,7 @@ public:
     int dialogIndex = 0;
 
     void SetDialogItemData(const DialogGroup& tempDialogGroup);
+    void Show(const DialogGroup& group) override { SetDialogItemData(group); }
     void ShowDialog();
     void SetDialogItem(const DialogData& dialogData);
 

@@ -71,6 +71,14 @@ void DialogPanel::Awake() {
     }
 }
 
+void DialogPanel::Open(const DialogGroup& group, Lease lease, Action endAction) {
+    dialogLease = std::move(lease);
+    dialogIndex = 0;
+    dialogEndAction = std::move(endAction);
+    dialogGroup = group;
+    ShowText();
+}
+
 void DialogPanel::OnDestroy() {
     if (counted_) {
         counted_ = false;
@@ -81,6 +89,7 @@ void DialogPanel::OnDestroy() {
     // the story is no longer blocked by a dialog that no longer exists.
     closed_ = true;
     dialogLease.Release();
+    closed.Fire();
 }
 
 void DialogPanel::Update() {
@@ -239,6 +248,7 @@ void DialogPanel::ClosePanel() {
     EventManager* events = EventManager::Current();
     GameManager* gm = GameManager::Instance();
     dialogLease.Release();
+    closed.Fire();
     if (events) events->SetDialogGroup(nextIndex);
     if (gm && gm->dataManager) gm->dataManager->SetSwitchByDic(changeSwitch);
     if (events) events->RunAutoEvent(dialogGroup.autoEvent);

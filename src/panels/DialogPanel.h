@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/ContentRecords.h"
+#include "events/EventActions.h"
 #include "events/Lease.h"
 #include "platform/co/Task.h"
 #include "platform/input/PointerEvents.h"
@@ -23,7 +24,7 @@ template <class T>
 class FieldBinder;
 
 // The panel's root covers the screen, so a click anywhere on it is a tap.
-class DialogPanel : public Component, public IPointerClickHandler {
+class DialogPanel : public Component, public IPointerClickHandler, public actions::DialogView {
 public:
     using Action = std::function<void()>;
 
@@ -53,6 +54,11 @@ public:
 
     // How many dialog panels exist now (the enemy freezes while one does).
     static int LiveCount();
+
+    // The event engine's start of a conversation: the group from its first line.
+    void Open(const DialogGroup& group, Lease lease, Action endAction) override;
+    // Fires when the conversation closes, or the panel is removed before.
+    const Signal& Closed() const override { return closed; }
 
     void ShowText();
     void SetDialog(const DialogGroup& tempDialogGroup, Action action);
@@ -86,6 +92,7 @@ private:
     TweenHandle bob_;
     bool counted_ = false;
     bool closed_ = false;
+    Signal closed;
 };
 
 }  // namespace lantern

@@ -67,7 +67,59 @@ std::vector<Graphic*> GraphicsOf(GameObject* notice) {
 
 }  // namespace
 
+GameObject* UIManager::DialogParent() {
+    return gameObject();
+}
+
+Image* UIManager::MapChangeMask() {
+    return switchMapMask.get();
+}
+
+void UIManager::ShowMainPanel() {
+    if (GameObject* main = mainPanel.get()) main->SetActive(true);
+}
+
+bool UIManager::PageShown() const {
+    PagePanel* page = pagePanel.get();
+    return page && page->IsShown();
+}
+
+int UIManager::PageListIndex() const {
+    PagePanel* page = pagePanel.get();
+    return page ? page->listIndex : -1;
+}
+
+GameObject* UIManager::PageRoot() {
+    PagePanel* page = pagePanel.get();
+    SpriteRenderer* picture = page ? page->pageImage.get() : nullptr;
+    return picture ? picture->gameObject() : nullptr;
+}
+
+void UIManager::OpenPage(int pageIndex) {
+    if (PagePanel* page = pagePanel.get()) page->SetPagePanelData(pageIndex);
+}
+
+void UIManager::HidePage() {
+    if (PagePanel* page = pagePanel.get()) page->gameObject()->SetActive(false);
+}
+
+void UIManager::OpenPuzzle(int miniGameIndex) {
+    if (MiniGamePanel* host = miniGamePanel.get()) host->ShowMiniGame(miniGameIndex);
+}
+
+void UIManager::GiveItem(int itemIndex) {
+    if (ItemPanel* bag = itemPanel.get()) bag->GetItem(itemIndex);
+}
+
+void UIManager::TakeItem(int itemIndex, bool closeBag) {
+    if (ItemPanel* bag = itemPanel.get()) bag->LostItem(itemIndex, closeBag);
+}
+
 void UIManager::OnSingletonAwake() {
+    actions::Hud::Offer(this, this);
+    actions::Page::Offer(this, this);
+    actions::PuzzleHost::Offer(this, this);
+    actions::Bag::Offer(this, this);
     WireDebugControls();
     // The page panel wakes only when first shown; the HUD hears the switch changes for it.
     if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)

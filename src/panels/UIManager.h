@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Singleton.h"
+#include "events/EventActions.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Ref.h"
 
@@ -25,7 +26,12 @@ class TipsPanel;
 template <class T>
 class FieldBinder;
 
-class UIManager : public Singleton<UIManager> {
+// It is the event engine's HUD, and reaches the close-up page, the puzzle host and the bag for it.
+class UIManager : public Singleton<UIManager>,
+                  public actions::Hud,
+                  public actions::Page,
+                  public actions::PuzzleHost,
+                  public actions::Bag {
 public:
     Ref<Button> quickenBtn;
     Ref<GameObject> quickenPanel;
@@ -82,6 +88,18 @@ public:
     bool IsMaskShown() const;
 
     static void Bind(FieldBinder<UIManager>& b);
+
+    GameObject* DialogParent() override;
+    Image* MapChangeMask() override;
+    void ShowMainPanel() override;
+    bool PageShown() const override;
+    int PageListIndex() const override;
+    GameObject* PageRoot() override;
+    void OpenPage(int pageIndex) override;
+    void HidePage() override;
+    void OpenPuzzle(int miniGameIndex) override;
+    void GiveItem(int itemIndex) override;
+    void TakeItem(int itemIndex, bool closeBag) override;
 
     void Update() override;
     void OnDestroy() override;

@@ -38,6 +38,7 @@ EnemyController* EnemyController::Current() {
 
 void EnemyController::Awake() {
     if (!CurrentRef()) CurrentRef() = Ref<EnemyController>(this);
+    actions::Enemy::Offer(this, this);
     if (!spider && gameObject()->childCount() > 0) spider = gameObject()->GetChild(0);
     if (!spiderAnim && spider) spiderAnim = spider->GetComponentInChildren<Animator>(true);
 }

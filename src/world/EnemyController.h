@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "content/OrderedMap.h"
+#include "events/EventActions.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -16,7 +17,8 @@ class Animator;
 template <class T>
 class FieldBinder;
 
-class EnemyController : public Component {
+// It is the event engine's creature.
+class EnemyController : public Component, public actions::Enemy {
 public:
     enum class State { Idle = 0, PlotKill = 1, Chase = 2 };
 
@@ -31,7 +33,7 @@ public:
     // The scene's one enemy, or none.
     static EnemyController* Current();
 
-    void StartRun(const OrderedMap<int, glm::vec2>& tempDic);
+    void StartRun(const OrderedMap<int, glm::vec2>& tempDic) override;
     // The creature is shown.
     bool IsVisible() const;
 

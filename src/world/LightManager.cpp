@@ -66,6 +66,7 @@ void LightManager::Bind(FieldBinder<LightManager>& b) {
 }
 
 void LightManager::OnSingletonAwake() {
+    actions::Lights::Offer(this, this);
     if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
         gm->dataManager->AddParticipant(SaveStage::Lights, this);
 }

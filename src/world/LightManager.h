@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "events/EventActions.h"
 #include "platform/render/Color.h"
 #include "platform/scene/Ref.h"
 #include "state/SaveParticipant.h"
@@ -15,7 +16,10 @@ class Light2D;
 template <class T>
 class FieldBinder;
 
-class LightManager : public Singleton<LightManager>, public SaveParticipant {
+// It is the event engine's lights.
+class LightManager : public Singleton<LightManager>,
+                     public SaveParticipant,
+                     public actions::Lights {
 public:
     Ref<Light2D> globalLight;
     // Set in the layout, or found on the player (the light carried by PlayerController's object).
@@ -32,6 +36,13 @@ public:
     // A content colour: six or eight hex digits without "#". `fallback` for empty text, and for
     // text that is not a colour (logged).
     static Color ParseContentColor(const std::string& text, const Color& fallback);
+
+    void SetMapLight(const std::string& color) override {
+        SetMapLightColor(ParseContentColor(color, MapLightColor()));
+    }
+    void SetPlayerLight(const std::string& color) override {
+        SetPlayerLightColor(ParseContentColor(color, PlayerLightColor()));
+    }
 
     void Save(SaveStage stage, GameData& data) override;
     void Restore(SaveStage stage, const GameData& data) override;

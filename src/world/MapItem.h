@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/ContentRecords.h"
+#include "events/EventActions.h"
 #include "platform/co/Task.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
@@ -24,7 +25,7 @@ class Light2D;
 template <class T>
 class FieldBinder;
 
-class MapItem : public Component {
+class MapItem : public Component, public actions::NumberedObject {
 public:
     using ClickEvent = std::function<void()>;
 
@@ -61,6 +62,10 @@ public:
     bool IsTriggerStrip() const { return !autoEventList.empty(); }
 
     static void Bind(FieldBinder<MapItem>& b);
+
+    std::optional<int> RecordNumber() const override {
+        return mapEventData ? std::optional<int>(mapEventData->index) : std::nullopt;
+    }
 
     void Update() override;
     void OnEnable() override;

@@ -3,6 +3,7 @@
 #include "world/PlayerController.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/GameManager.h"
 #include "events/EventManager.h"
@@ -16,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/Tweens.h"
 #include "state/GameData.h"
 #include "world/ButtonListener.h"
 #include "world/SetMapData.h"
@@ -36,6 +38,8 @@ constexpr float kStickThreshold = 0.5f;
 }  // namespace
 
 void PlayerController::OnSingletonAwake() {
+    actions::Walker::Offer(this, this);
+    actions::CameraRig::Offer(this, this);
     if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
         gm->dataManager->AddParticipant(SaveStage::Player, this);
 }
@@ -53,6 +57,31 @@ bool PlayerController::FacingLeft() const {
 
 void PlayerController::SetAnimBool(const char* name, bool value) {
     if (Animator* anim = playerAnim.get()) anim->SetBool(name, value);
+}
+
+TweenHandle PlayerController::WalkTo(float x, float seconds, Lease lease) {
+    // The tween owns the lease: killed, completed or dropped with the player, it gives it back.
+    auto held = std::make_shared<Lease>(std::move(lease));
+    Ref<PlayerController> walker(this);
+    playerMove = Tweens::LocalMoveX(gameObject(), x, seconds)
+                     ->SetEase(Ease::Linear)
+                     ->OnStart([walker, x] {
+                         PlayerController* p = walker.get();
+                         if (!p) return;
+                         p->SetAnimBool("isWalk2", true);
+                         if (GameObject* side = p->player.get()) {
+                             glm::vec3 scale = side->localScale();
+                             const bool right = x >= p->gameObject()->localPosition().x;
+                             scale.x = right ? -std::abs(scale.x) : std::abs(scale.x);
+                             side->SetLocalScale(scale);
+                         }
+                     })
+                     // Also when a puzzle opening stops the walk halfway: the walk is over.
+                     ->OnKill([held, walker] {
+                         held->Release();
+                         if (PlayerController* p = walker.get()) p->SetAnimBool("isWalk2", false);
+                     });
+    return playerMove;
 }
 
 void PlayerController::PlayerBack() {

@@ -10,6 +10,7 @@
 
 #include "content/OrderedMap.h"
 #include "core/Singleton.h"
+#include "events/EventActions.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"
 #include "state/SaveParticipant.h"
@@ -21,7 +22,11 @@ class ButtonListener;
 template <class T>
 class FieldBinder;
 
-class PlayerController : public Singleton<PlayerController>, public SaveParticipant {
+// It is the event engine's walker and the rig of its camera.
+class PlayerController : public Singleton<PlayerController>,
+                         public SaveParticipant,
+                         public actions::Walker,
+                         public actions::CameraRig {
 public:
     Ref<GameObject> mainCamera;
     float moveSpeed = 3.0f;
@@ -49,6 +54,13 @@ public:
     bool FacingLeft() const;
     // Sets the animator flag (nothing without an animator).
     void SetAnimBool(const char* name, bool value);
+
+    void SetAnim(const char* name, bool value) override { SetAnimBool(name, value); }
+    void FaceBack() override { PlayerBack(); }
+    void FaceSide() override { PlayerSide(); }
+    void TurnAround() override { PlayerTurnAround(); }
+    TweenHandle WalkTo(float x, float seconds, Lease lease) override;
+    GameObject* CameraObject() override { return mainCamera.get(); }
 
     void Save(SaveStage stage, GameData& data) override;
     void Restore(SaveStage stage, const GameData& data) override;

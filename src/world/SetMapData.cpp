@@ -46,6 +46,7 @@ DataManager* Data() {
 }  // namespace
 
 void SetMapData::OnSingletonAwake() {
+    actions::Map::Offer(this, this);
     if (DataManager* data = Data()) {
         data->AddParticipant(SaveStage::CurrentMap, this);
         data->AddParticipant(SaveStage::MapEntry, this);

@@ -9,6 +9,7 @@
 #include "content/ContentRecords.h"
 #include "content/OrderedMap.h"
 #include "core/Singleton.h"
+#include "events/EventActions.h"
 #include "platform/scene/Ref.h"
 #include "state/SaveParticipant.h"
 
@@ -19,7 +20,8 @@ class MapItem;
 template <class T>
 class FieldBinder;
 
-class SetMapData : public Singleton<SetMapData>, public SaveParticipant {
+// It is the event engine's map.
+class SetMapData : public Singleton<SetMapData>, public SaveParticipant, public actions::Map {
 public:
     // The map's background picture; its bounds give the map's size in world units.
     Ref<SpriteRenderer> backgroundMap;
@@ -36,6 +38,10 @@ public:
 
     // Builds the map of the first entry's key with the player at its value.
     void SetData(const OrderedMap<int, glm::vec2>& tempDic);
+
+    GameObject* MapRoot() override { return gameObject(); }
+    int MapListIndex() const override { return listIndex; }
+    void Build(const OrderedMap<int, glm::vec2>& next) override { SetData(next); }
     // The x the player may not pass to the left / right this frame.
     float LeftLimit();
     float RightLimit();

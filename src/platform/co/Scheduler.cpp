@@ -193,7 +193,10 @@ void Scheduler::ResumeFrame() {
 }
 
 void Scheduler::ResumeEndOfFrame() {
-    Resume([](const Scheduler&, const Entry& e) { return e.kind == WaitKind::EndOfFrame; });
+    Resume([](const Scheduler&, const Entry& e) {
+        if (e.kind == WaitKind::UntilEndOfFrame) return !e.predicate || e.predicate();
+        return e.kind == WaitKind::EndOfFrame;
+    });
 }
 
 namespace {
@@ -226,6 +229,10 @@ void NextFixedStep::await_suspend(std::coroutine_handle<> h) const {
 }
 void SuspendUntil(std::coroutine_handle<> h, std::function<bool()> predicate) {
     if (auto* s = active()) s->Suspend(h, Scheduler::WaitKind::Until, 0.0, std::move(predicate));
+}
+void SuspendUntilEndOfFrame(std::coroutine_handle<> h, std::function<bool()> predicate) {
+    if (auto* s = active())
+        s->Suspend(h, Scheduler::WaitKind::UntilEndOfFrame, 0.0, std::move(predicate));
 }
 
 }  // namespace lantern

@@ -16,7 +16,16 @@ class Time;
 
 class Scheduler {
 public:
-    enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, FixedStep, Until };
+    enum class WaitKind {
+        None,
+        GameTime,
+        RealTime,
+        NextFrame,
+        EndOfFrame,
+        FixedStep,
+        Until,
+        UntilEndOfFrame
+    };
 
     explicit Scheduler(const Time& time);
     ~Scheduler();

@@ -102,6 +102,9 @@ struct NextFixedStep {  // after the next fixed step's FixedUpdate and triggers
 
 // Hands the predicate of an Until to the running sequence's scheduler, which keeps its own copy.
 void SuspendUntil(std::coroutine_handle<> h, std::function<bool()> predicate);
+// The same, checked after each frame's rendering (where EndOfFrame resumes) instead of after
+// Update: for waits that stand in for a loop over EndOfFrame.
+void SuspendUntilEndOfFrame(std::coroutine_handle<> h, std::function<bool()> predicate);
 
 // A predicate an Until can carry: g++ 12 destroys the temporaries of a co_await expression a
 // second time when the sequence is destroyed while waiting on it (a capturing lambda turned into

@@ -134,7 +134,20 @@ bool Tween::TargetsAlive() const {
     return target_.empty() || target_.alive();
 }
 
+SignalWait Tween::Ended() const {
+    if (!IsActive()) return {};
+    if (parent_) return parent_->Ended();
+    return ended_.Wait();
+}
+
+void Tween::MarkEnded() {
+    killed_ = true;
+    ended_.Fire();
+}
+
 void Tween::Release() {
+    // Dropped by its manager: nothing will advance it again.
+    ended_.Fire();
     onStart_ = onUpdate_ = onStepComplete_ = onComplete_ = onKill_ = nullptr;
     curve_ = nullptr;
 }
@@ -257,7 +270,7 @@ void Tween::Goto(double local, bool forward, bool silent) {
 void Tween::Advance(double dt) {
     if (killed_ || complete_) return;
     if (!TargetsAlive()) {
-        killed_ = true;
+        MarkEnded();
         diedWithTarget_ = true;
         return;
     }
@@ -272,7 +285,7 @@ void Tween::Advance(double dt) {
     } else if (!complete_) {
         return;
     }
-    killed_ = true;
+    MarkEnded();
     if (TargetsAlive())
         FireKill();
     else
@@ -300,7 +313,7 @@ void Tween::Kill(bool complete) {
         return;
     }
     if (!TargetsAlive()) {
-        killed_ = true;
+        MarkEnded();
         diedWithTarget_ = true;
         return;
     }
@@ -312,7 +325,7 @@ void Tween::Kill(bool complete) {
         CompleteNow();
         if (killed_) return;
     }
-    killed_ = true;
+    MarkEnded();
     FireKill();
 }
 

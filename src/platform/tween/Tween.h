@@ -24,12 +24,18 @@
 // - Tweens in a sequence belong to it: they are not advanced, killed or paused on their own, and
 //   Tweens::Kill(target) matches the sequence's own target (SetTarget), not those of its tweens.
 //   A sequence is linear unless SetEase is called on it (the default easing is for tweens).
+// - A sequence can await a tween: `co_await tween;` goes on in the first frame after the tween has
+//   completed, been killed or died with its target (a tween of a sequence: when the sequence
+//   has). Await a named handle; awaiting a helper's result directly does not compile, since g++
+//   12 would destroy that temporary handle twice if the sequence were destroyed while waiting.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/co/Signal.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Ease.h"
 
@@ -112,6 +118,8 @@ public:
     int CompletedLoops() const;
     bool IsRealTime() const { return realTime_; }
     const void* targetKey() const { return target_.key(); }
+    // The wait for this tween's end (done at once when it is no longer active).
+    SignalWait Ended() const;
 
 protected:
     friend class TweenManager;
@@ -136,6 +144,7 @@ protected:
     void Advance(double dt);
     void CompleteNow();
     void FireKill();
+    void MarkEnded();
     bool Fire(const Callback& callback, bool silent);  // false when the tween was killed by it
     void SetDuration(double seconds) { duration_ = seconds < 0.0 ? 0.0 : seconds; }
     bool linear() const { return ease_ == Ease::Linear && !curve_; }
@@ -167,6 +176,7 @@ private:
     int updating_ = 0;
     TweenSequence* parent_ = nullptr;
     bool registered_ = false;
+    Signal ended_;
 };
 
 // A timeline of tweens and callbacks. Build it before it starts (it starts on the next Update).
@@ -224,5 +234,12 @@ private:
     double position_ = 0.0;  // eased position on the timeline, seconds
     bool loopStart_ = true;  // the next forward span includes callbacks at its very start
 };
+
+template <std::derived_from<Tween> T>
+SignalWait operator co_await(const std::shared_ptr<T>& tween) {
+    return tween ? tween->Ended() : SignalWait{};
+}
+template <std::derived_from<Tween> T>
+SignalWait operator co_await(std::shared_ptr<T>&& tween) = delete;
 
 }  // namespace lantern
