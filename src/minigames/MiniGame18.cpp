@@ -514,7 +514,7 @@ Task MiniGame18::IEIllustrationStart() {
         Show(bg1, true);
         Show(exitBtn, false);
         co_await Wait{1.8f};
-        co_await scene::Talk(groups::storyStart, 0.1f);
+        co_await scene::Talk(groups::storyStart);
 
         if (audio) audio->PlayBGM(kMusic, true);
         if (GameObject* hole = ChildOf(blackMask, 0)) Tweens::Scale(hole, 10.0f, 3.0f);
@@ -525,7 +525,7 @@ Task MiniGame18::IEIllustrationStart() {
         puzzle::Fade(ChildOf(dialog, 1), 1.0f, 1.0f);
         co_await Wait{1.0f};
         co_await AwaitCaptionTap(1);
-        co_await scene::Talk(groups::storyMiddle, 0.1f);
+        co_await scene::Talk(groups::storyMiddle);
 
         UnmaskCover();
         puzzle::SetAlpha(blackMask.get(), 0.0f);
@@ -645,7 +645,7 @@ Task MiniGame18::IEIllustrationStart() {
     puzzle::Fade(spray.get(), 0.0f, 0.8f);
     co_await Wait{0.8f};
     co_await Wait{1.0f};
-    co_await scene::Talk(groups::closing, 0.1f);
+    co_await scene::Talk(groups::closing);
     co_await Wait{1.0f};
 
     if (stomach) {
