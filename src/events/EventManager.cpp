@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "audio/AudioManager.h"
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventTrigger.h"
 #include "minigames/MiniGamePanel.h"
@@ -24,6 +25,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "state/DataManager.h"
 #include "world/EnemyController.h"
 #include "world/LightManager.h"
 #include "world/MapItem.h"

@@ -3,10 +3,12 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "panels/UIManager.h"
 #include "platform/app/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
+#include "state/DataManager.h"
 
 namespace lantern {
 
@@ -129,5 +132,23 @@ void NextChapterPanel::Bind(FieldBinder<NextChapterPanel>& b) {
 }
 
 LANTERN_COMPONENT(NextChapterPanel)
+
+// The end of a chapter, as the game manager's ShowNextChapterPanel: the panel under the HUD's root
+// (or as a root of the scene when there is no HUD), prepared for chapter `index`.
+[[maybe_unused]] const bool kChapterPanel = [] {
+    GameManager::SetChapterPanel([](int index) {
+        UIManager* hud = UIManager::Instance();
+        GameObject* panel = ResManager::LoadPrefabs("UI/NextChapterPanel")
+                                .Instantiate(hud ? hud->gameObject() : nullptr);
+        NextChapterPanel* chapter = panel ? panel->GetComponent<NextChapterPanel>() : nullptr;
+        if (!chapter) {
+            Log::Line("章节面板无法创建: UI/NextChapterPanel");
+            if (panel) GameObject::Destroy(panel);
+            return;
+        }
+        chapter->Init(index);
+    });
+    return true;
+}();
 
 }  // namespace lantern

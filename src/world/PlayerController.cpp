@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "panels/GuidePanel.h"
@@ -16,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "state/DataManager.h"
 #include "state/GameData.h"
 #include "world/ButtonListener.h"
 #include "world/SetMapData.h"
