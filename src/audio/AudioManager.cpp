@@ -13,6 +13,7 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "state/DataManager.h"
 
 namespace lantern {
 
@@ -44,6 +45,18 @@ void AudioManager::OnSingletonAwake() {
     gameObject()->DontDestroyOnLoad();
     if (!bgm) bgm = gameObject()->AddComponent<AudioSource>();
     bgm->SetOutputGroup(kBGMGroup);
+    DataManager::SetMusic(this);
+}
+
+void AudioManager::Save(SaveStage, GameData& data) {
+    data.bgm = CurrentBGMName();
+}
+
+void AudioManager::Restore(SaveStage, const GameData& data) {
+    if (!data.bgm.empty())
+        PlayBGM(data.bgm, true);
+    else
+        StopBGM();
 }
 
 AudioMixer* AudioManager::audioMixer() const {

@@ -1,7 +1,9 @@
 // Music and sound effects. One looping music player that fades in and out, a short-lived player
 // per sound effect (made from the object template "Audio/SE" under the manager's object), and one
 // reusable player, the child "DialogSE", for dialog voices. The manager's object survives scene
-// changes, so music runs on from the start menu into the game. Main thread only.
+// changes, so music runs on from the start menu into the game. A save records the music of the
+// moment and a load plays it again: the manager takes part in them as the music participant of
+// the game-state store (DataManager::SetMusic). Main thread only.
 //
 //     AudioManager::Instance()->PlayBGM("主界面", true);
 //     AudioManager::Instance()->PlaySE("道具1", [] { ... }, false);
@@ -15,6 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"
+#include "state/SaveParticipant.h"
 
 namespace lantern {
 
@@ -23,7 +26,7 @@ template <class T>
 class FieldBinder;
 
 // It is the event engine's music.
-class AudioManager : public Singleton<AudioManager>, public actions::Music {
+class AudioManager : public Singleton<AudioManager>, public actions::Music, public SaveParticipant {
 public:
     // The music player, set in the layout; when the layout leaves it empty the manager adds one
     // to its own object (never a child, which StopAllSE would destroy). It plays into "BGM".
@@ -70,6 +73,11 @@ public:
     static float SliderToBGMVolume(float value);
     // Applies a volume slider's value: the music level by the curve above, sound volume v.
     void SetVolumeBySlider(float value);
+
+    // Saving puts the name of the clip loaded in the music player into the record; loading plays
+    // the record's music again, looping, or fades the music out when the record has none.
+    void Save(SaveStage stage, GameData& data) override;
+    void Restore(SaveStage stage, const GameData& data) override;
 
     // Template fields: "bgm" (the music player), "audioSEVolume".
     static void Bind(FieldBinder<AudioManager>& b);

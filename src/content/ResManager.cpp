@@ -1,6 +1,8 @@
 // Table loading and resource lookup of the content store.
 #include "content/ResManager.h"
 
+#include "core/GameManager.h"
+
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -103,5 +105,14 @@ GameObject* PrefabAsset::Instantiate(GameObject* parent) const {
     if (path_.empty()) return nullptr;
     return Prefab::Instantiate(path_, parent);
 }
+
+// The game manager owns the content store and runs its loading on its own object.
+[[maybe_unused]] const bool kContentSteps = [] {
+    GameManager::AddStep(GameManagerStep::CreateContent,
+                         [](GameManager& gm) { gm.resManager = std::make_shared<ResManager>(); });
+    GameManager::AddStep(GameManagerStep::LoadContent,
+                         [](GameManager& gm) { gm.StartCoroutine(gm.resManager->LoadJsonData()); });
+    return true;
+}();
 
 }  // namespace lantern

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"
@@ -15,6 +16,8 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/KeyValueStore.h"
+#include "scenes/StartHook.h"
+#include "state/DataManager.h"
 #include "world/SetMapData.h"
 
 namespace lantern {
@@ -151,5 +154,11 @@ Task DeveloperStart::IEApply() {
 }
 
 LANTERN_COMPONENT(DeveloperStart)
+
+// The logo and the start menu ask whether to pass by themselves.
+[[maybe_unused]] const bool kSkipMenus = [] {
+    StartHook::SetSkipMenus(&DeveloperStart::SkipMenus);
+    return true;
+}();
 
 }  // namespace lantern

@@ -30,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "state/DataManager.h"
 #include "world/PlayerController.h"
 #include "world/SetMapData.h"
 

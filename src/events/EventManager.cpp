@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventActions.h"
 #include "events/EventTrigger.h"
@@ -17,6 +18,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "state/DataManager.h"
 
 namespace lantern {
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "panels/UIManager.h"

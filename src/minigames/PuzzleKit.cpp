@@ -12,6 +12,7 @@
 #include "platform/tween/Tweens.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
+#include "state/DataManager.h"
 
 namespace lantern::puzzle {
 

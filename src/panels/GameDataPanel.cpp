@@ -17,6 +17,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "state/DataManager.h"
 
 namespace lantern {
 

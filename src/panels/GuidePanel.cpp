@@ -6,6 +6,7 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "state/DataManager.h"
 #include "state/GameData.h"
 #include "world/PlayerController.h"
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Toggle.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
+#include "state/DataManager.h"
 #include "state/GameData.h"
 
 namespace lantern {

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
+#include "state/DataManager.h"
 #include "world/MapItem.h"
 #include "world/SetMapData.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
+#include "state/DataManager.h"
 #include "state/GameData.h"
 
 namespace lantern {

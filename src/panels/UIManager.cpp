@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/ADManager.h"
+#include "state/DataManager.h"
 #include "world/EnemyController.h"
 #include "world/MapItem.h"
 #include "world/PlayerController.h"

@@ -2,6 +2,7 @@
 #include "scenes/AsyncLoadScene.h"
 
 #include "audio/AudioManager.h"
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "platform/app/Engine.h"
 #include "platform/res/ComponentRegistry.h"

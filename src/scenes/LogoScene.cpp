@@ -1,7 +1,7 @@
 // The logo sequence: the title picture, then the studio picture, then the start menu.
 #include "scenes/LogoScene.h"
 
-#include "dev/DeveloperStart.h"
+#include "scenes/StartHook.h"
 
 #include "platform/app/Engine.h"
 #include "platform/render/SpriteRenderer.h"
@@ -53,7 +53,7 @@ void LogoScene::SetAlphaOf(GameObject* picture, float alpha) {
 }
 
 void LogoScene::Start() {
-    if (DeveloperStart::SkipMenus()) {
+    if (StartHook::SkipMenus()) {
         Engine::Get().scenes().LoadScene(kNextScene);
         return;
     }

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "panels/UIManager.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
+#include "state/DataManager.h"
 #include "world/SetMapData.h"
 
 namespace lantern {
@@ -142,5 +144,23 @@ void NextChapterPanel::Bind(FieldBinder<NextChapterPanel>& b) {
 }
 
 LANTERN_COMPONENT(NextChapterPanel)
+
+// The end of a chapter, as the game manager's ShowNextChapterPanel: the panel under the HUD's root
+// (or as a root of the scene when there is no HUD), prepared for chapter `index`.
+[[maybe_unused]] const bool kChapterPanel = [] {
+    GameManager::SetChapterPanel([](int index) {
+        UIManager* hud = UIManager::Instance();
+        GameObject* panel = ResManager::LoadPrefabs("UI/NextChapterPanel")
+                                .Instantiate(hud ? hud->gameObject() : nullptr);
+        NextChapterPanel* chapter = panel ? panel->GetComponent<NextChapterPanel>() : nullptr;
+        if (!chapter) {
+            Log::Line("章节面板无法创建: UI/NextChapterPanel");
+            if (panel) GameObject::Destroy(panel);
+            return;
+        }
+        chapter->Init(index);
+    });
+    return true;
+}();
 
 }  // namespace lantern

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "scenes/PlayerSettings.h"
+#include "state/DataManager.h"
 
 namespace lantern {
 

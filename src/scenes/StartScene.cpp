@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "dev/DeveloperStart.h"
 #include "platform/app/Device.h"
 #include "platform/app/Engine.h"
 #include "platform/render/Light2D.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/AsyncLoadScene.h"
 #include "scenes/PlayerSettings.h"
+#include "scenes/StartHook.h"
 #include "services/BuildSettings.h"
 #include "services/UmengManager.h"
 #include "state/DataManager.h"
@@ -135,7 +135,7 @@ void StartScene::Update() {
                 ->SetLocalPosition({length * 0.6f, length * 0.4f, 0.0f});
     }
     // A developer start passes the menu as soon as the game scene may open.
-    if (DeveloperStart::SkipMenus() && IsLoadComplete() && asyncLoadScene &&
+    if (StartHook::SkipMenus() && IsLoadComplete() && asyncLoadScene &&
         !asyncLoadScene->ActivationAllowed())
         Resume();
 }

@@ -5,6 +5,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/Log.h"
 #include "services/BuildSettings.h"
+#include "state/DataManager.h"
 
 namespace lantern {
 
@@ -116,5 +117,12 @@ void ADManager::GrantReward() {
     }
     gm->dataManager->SaveGame(0);
 }
+
+// The game manager starts the ad service when it is created.
+[[maybe_unused]] const bool kADManagerStep = [] {
+    GameManager::AddStep(GameManagerStep::StartAds,
+                         [](GameManager&) { ADManager::Instance()->Init(); });
+    return true;
+}();
 
 }  // namespace lantern

@@ -60,4 +60,12 @@ void UmengManager::OnAgeCheckResult(int code) {
     }
 }
 
+// The game manager starts the analytics and the age check when it is created, once it has
+// stored the device identifier they use.
+[[maybe_unused]] const bool kUmengManagerStep = [] {
+    GameManager::AddStep(GameManagerStep::StartAnalytics,
+                         [](GameManager&) { UmengManager::Instance()->Init(); });
+    return true;
+}();
+
 }  // namespace lantern

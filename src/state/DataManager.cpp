@@ -6,7 +6,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "audio/AudioManager.h"
+#include "core/GameManager.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/DataDirectory.h"
@@ -241,8 +241,8 @@ bool DataManager::SaveGame(int index, const KeyValueStore::Changes& alsoSet) {
         gameData.switchBoolList.push_back(state);
     }
 
-    AudioManager* audio = AudioManager::Instance();
-    gameData.bgm = audio ? audio->CurrentBGMName() : "";
+    gameData.bgm.clear();
+    if (SaveParticipant* music = Music()) music->Save(SaveStage::Music, gameData);
 
     for (SaveParticipant* p : ParticipantsOf(SaveStage::Lights))
         p->Save(SaveStage::Lights, gameData);
@@ -288,12 +288,7 @@ bool DataManager::LoadGame(int index) {
     for (std::size_t k = 0; k < gameData.switchIntList.size(); ++k)
         SetSwitch(gameData.switchIntList[k], gameData.switchBoolList[k]);
 
-    if (AudioManager* audio = AudioManager::Instance()) {
-        if (!gameData.bgm.empty())
-            audio->PlayBGM(gameData.bgm, true);
-        else
-            audio->StopBGM();
-    }
+    if (SaveParticipant* music = Music()) music->Restore(SaveStage::Music, gameData);
 
     for (SaveStage stage : {SaveStage::Lights, SaveStage::MapEntry})
         for (SaveParticipant* p : ParticipantsOf(stage)) p->Restore(stage, gameData);
@@ -310,6 +305,29 @@ void DataManager::AddParticipant(SaveStage stage, SaveParticipant* participant,
     participants_.push_back({stage, participant, std::move(owner)});
 }
 
+namespace {
+
+struct MusicSlot {
+    SaveParticipant* music = nullptr;
+    Ref<Component> owner;
+};
+
+MusicSlot& musicSlot() {
+    static MusicSlot slot;
+    return slot;
+}
+
+}  // namespace
+
+void DataManager::SetMusic(SaveParticipant* music, Ref<Component> owner) {
+    musicSlot() = {music, std::move(owner)};
+}
+
+SaveParticipant* DataManager::Music() {
+    const MusicSlot& slot = musicSlot();
+    return slot.owner.get() ? slot.music : nullptr;
+}
+
 void DataManager::RemoveParticipant(SaveParticipant* participant) {
     std::erase_if(participants_,
                   [&](const Participant& p) { return p.participant == participant; });
@@ -322,5 +340,15 @@ std::vector<SaveParticipant*> DataManager::ParticipantsOf(SaveStage stage) {
         if (p.stage == stage) live.push_back(p.participant);
     return live;
 }
+
+// The game manager owns the game-state store, and quitting in the game scene saves slot 0.
+[[maybe_unused]] const bool kStateSteps = [] {
+    GameManager::AddStep(GameManagerStep::CreateState,
+                         [](GameManager& gm) { gm.dataManager = std::make_shared<DataManager>(); });
+    GameManager::AddStep(GameManagerStep::QuitGame, [](GameManager& gm) {
+        if (gm.dataManager) gm.dataManager->SaveGame(0);
+    });
+    return true;
+}();
 
 }  // namespace lantern

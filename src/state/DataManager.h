@@ -14,8 +14,8 @@
 // store agree with the files at start-up, so a process stopped at any moment resumes correctly.
 //
 // Saving reads the live game from the managers that own it and loading pushes it back; those
-// managers register as SaveParticipant for their stage (state/SaveParticipant.h). The switches,
-// the music (AudioManager) and the record's own fields are handled here.
+// managers register as SaveParticipant for their stage (state/SaveParticipant.h). The switches
+// and the record's own fields are handled here.
 #pragma once
 
 #include <ctime>
@@ -93,7 +93,7 @@ public:
         return SlotRead::Loaded;
     }
 
-    // Fills the record from the live game (participants, switches, music) and writes slot
+    // Fills the record from the live game (participants, switches) and writes slot
     // `index`; on success the key "SaveGame" becomes 1, together with `alsoSet` (in the same
     // write of the store). False when the file was not written.
     bool SaveGame(int index, const KeyValueStore::Changes& alsoSet = {});
@@ -119,10 +119,11 @@ public:
     // A slot's time as its caption shows it: short date and long time ("2026/1/2 03:04:05").
     static std::string SlotDateText(const std::tm& local);
     static constexpr int kManualSlots = 3;
-    // Reads slot `index` and restores the game from the record: participants, switches, music and
-    // finally the map entry. A damaged file restores nothing. An absent file restores from the
-    // record as it is, if it has been filled by a save or load of this run; otherwise there is
-    // nothing to restore. False when nothing was restored, so the caller can start a new game.
+    // Reads slot `index` and restores the game from the record: participants, switches, then the
+    // music, the lights and finally the map entry. A damaged file restores nothing. An absent file
+    // restores from the record as it is, if it has been filled by a save or load of this run;
+    // otherwise there is nothing to restore. False when nothing was restored, so the caller can
+    // start a new game.
     bool LoadGame(int index);
 
     // Registers a manager for one stage of saving, loading and new games; a manager at two stages
@@ -135,6 +136,15 @@ public:
                        Ref<Component>(static_cast<Component*>(participant)));
     }
     void RemoveParticipant(SaveParticipant* participant);
+    // The music of the moment, saved and restored at SaveStage::Music. The music manager lives a
+    // layer above the store and across every store of the run, so it registers here once, when
+    // it wakes, and takes part for as long as it exists. Without it a save records no music and
+    // a load leaves the music alone.
+    template <class T>
+    static void SetMusic(T* music) {
+        SetMusic(static_cast<SaveParticipant*>(music),
+                 Ref<Component>(static_cast<Component*>(music)));
+    }
 
     // Calls `listener` after every switch change for as long as `owner` exists, in registration
     // order: the map and the open page re-evaluate which of their objects are present.
@@ -151,6 +161,9 @@ private:
         Ref<Component> owner;
     };
     void AddParticipant(SaveStage stage, SaveParticipant* participant, Ref<Component> owner);
+    static void SetMusic(SaveParticipant* music, Ref<Component> owner);
+    // The registered music manager while it exists, else none.
+    static SaveParticipant* Music();
     // The live participants of `stage`, in registration order.
     std::vector<SaveParticipant*> ParticipantsOf(SaveStage stage);
 

@@ -1,7 +1,7 @@
 // How the managers that own a piece of the live game (the tutorial guide, the map builder, the hint
-// panel, the player, the bag, the light manager, the event engine) take part in saving, loading and
-// starting a new game. Each implements this interface and registers with DataManager for its
-// stage; DataManager calls it at that stage's place in the order of each operation.
+// panel, the player, the bag, the music, the light manager, the event engine) take part in saving,
+// loading and starting a new game. Each implements this interface and registers with DataManager
+// for its stage; DataManager calls it at that stage's place in the order of each operation.
 #pragma once
 
 namespace lantern {
@@ -18,6 +18,7 @@ enum class SaveStage {
     Player,       // saving: playerPos and playerDir; loading: the facing only (see MapEntry)
     Bag,          // itemList (loading: as many slots as the bag has, then a redraw), itemTipsList
     PuzzleHints,  // miniGameTipsList
+    Music,        // bgm, after the switches (the music manager, DataManager::SetMusic)
     Lights,       // mapLightColor and playerLightColor
     MapEntry,     // loading only: going to the saved map with the player at playerPos
 };

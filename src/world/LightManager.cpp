@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Light2D.h"
 #include "platform/res/ComponentRegistry.h"
+#include "state/DataManager.h"
 #include "state/GameData.h"
 #include "world/PlayerController.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "panels/GuidePanel.h"
@@ -23,6 +24,7 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "state/DataManager.h"
 #include "world/PlayerController.h"
 #include "world/SetMapData.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "panels/GuidePanel.h"
@@ -18,6 +19,7 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "state/DataManager.h"
 #include "state/GameData.h"
 #include "world/ButtonListener.h"
 #include "world/SetMapData.h"

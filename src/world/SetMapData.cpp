@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"
@@ -21,6 +22,7 @@
 #include "platform/res/Prefab.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/KeyValueStore.h"
+#include "state/DataManager.h"
 #include "world/LightManager.h"
 #include "world/MapItem.h"
 #include "world/PlayerController.h"

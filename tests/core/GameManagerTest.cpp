@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "content/ContentFixture.h"
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "platform/co/Scheduler.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/services/RewardedVideoService.h"
+#include "state/DataManager.h"
 
 namespace lantern::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "state/DataManager.h"
 #include "world/LightManager.h"
 
 namespace lantern::test {

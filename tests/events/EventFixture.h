@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "content/ContentFixture.h"
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "platform/render/Camera.h"
+#include "state/DataManager.h"
 
 namespace lantern::test {
 

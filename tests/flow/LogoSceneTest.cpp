@@ -4,6 +4,7 @@
 
 #include "content/ContentFixture.h"
 #include "core/GameManager.h"
+#include "dev/DeveloperStart.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
@@ -68,6 +69,16 @@ TEST_F(LogoSceneTest, ThePicturesFollowTheTimelineAndTheStartMenuOpensAfterIt) {
     EXPECT_EQ(SceneName(), "Logo");
     Seconds(0.2f);
     EXPECT_EQ(SceneName(), "StartScene");
+}
+
+TEST_F(LogoSceneTest, ADeveloperStartPassesTheLogoAtOnce) {
+    DeveloperStart::options().map = 30;
+    DeveloperStart::pending = true;
+    Frame(2);
+    const std::string scene = SceneName();
+    DeveloperStart::options() = {};
+    DeveloperStart::pending = false;
+    EXPECT_EQ(scene, "StartScene") << "the logo asks the developer start through its hook";
 }
 
 TEST_F(LogoSceneTest, APictureFadesThroughItsGroupElseItsImageElseItsSprite) {

@@ -7,6 +7,7 @@
 
 #include "audio/AudioManager.h"
 #include "content/ContentFixture.h"
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "dev/ScriptRunner.h"
 #include "platform/audio/AudioMixer.h"

@@ -15,6 +15,7 @@
 
 #include "audio/AudioManager.h"
 #include "content/ContentFixture.h"
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"

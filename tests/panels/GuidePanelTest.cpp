@@ -7,6 +7,7 @@
 #include "panels/ItemPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "state/DataManager.h"
 
 namespace lantern::test {
 namespace {

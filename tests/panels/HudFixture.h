@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/ContentFixture.h"
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "panels/UIManager.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "HudFixture.h"
+#include "content/ResManager.h"
 #include "minigames/MiniGamePanel.h"
 #include "panels/ItemPanel.h"
 #include "panels/TipsPanel.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "state/DataManager.h"
 #include "world/ButtonListener.h"
 #include "world/EnemyController.h"
 #include "world/PlayerController.h"

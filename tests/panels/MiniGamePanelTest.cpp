@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "content/ResManager.h"
 #include "minigames/MiniGamePanel.h"
 #include "platform/tween/Tweens.h"
+#include "state/DataManager.h"
 #include "world/PlayerController.h"
 #include "world/SetMapData.h"
 

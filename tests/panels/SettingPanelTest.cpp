@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/PlayerSettings.h"
 #include "scenes/SettingPanel.h"
+#include "state/DataManager.h"
 #include "support/StoppedSave.h"
 
 namespace lantern::test {

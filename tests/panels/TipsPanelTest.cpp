@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "content/ResManager.h"
 #include "minigames/MiniGamePanel.h"
 #include "panels/TipsPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "state/DataManager.h"
 
 namespace lantern::test {
 namespace {

@@ -130,6 +130,23 @@ TEST_F(SaveSlotTest, LoadingARecordWithoutMusicFadesTheMusicOut) {
     EXPECT_EQ(audio->CurrentBGMName(), "");
 }
 
+TEST_F(SaveSlotTest, TheMusicTakesPartWhileItsManagerLives) {
+    AudioManager* audio = GameObject::Create("Audio")->AddComponent<AudioManager>();
+    audio->PlayBGM("甲", true);
+    GameObject::Create("Audio (copy)")->AddComponent<AudioManager>();
+    Frame();
+    ASSERT_TRUE(data.SaveGame(1));
+    EXPECT_EQ(data.gameData.bgm, "甲")
+        << "a copy of the manager does not take the first one's place";
+
+    GameObject::Destroy(audio->gameObject());
+    Frame();
+    ASSERT_TRUE(data.SaveGame(2));
+    EXPECT_EQ(data.gameData.bgm, "") << "without the manager a save records no music";
+    ASSERT_TRUE(data.LoadGame(1)) << "and a load leaves the music alone";
+    EXPECT_EQ(data.gameData.bgm, "甲");
+}
+
 TEST_F(SaveSlotTest, AFailedWriteKeepsTheLastGoodSaveAndReportsNoSave) {
     data.SetSwitch(5, true);
     ASSERT_TRUE(data.SaveGame(1));

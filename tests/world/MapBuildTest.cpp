@@ -5,6 +5,7 @@
 
 #include "panels/PagePanel.h"
 #include "platform/storage/KeyValueStore.h"
+#include "state/DataManager.h"
 #include "state/GameData.h"
 #include "support/EngineFixture.h"
 #include "world/MapFog.h"

@@ -3,6 +3,7 @@
 // stands at an object, and trigger strips.
 #include <gtest/gtest.h>
 
+#include "content/ResManager.h"
 #include "panels/ItemPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -8,6 +8,7 @@
 
 #include "audio/AudioManager.h"
 #include "content/ContentFixture.h"
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "minigames/MiniGamePanel.h"
@@ -18,6 +19,7 @@
 #include "platform/render/Light2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/Prefab.h"
+#include "state/DataManager.h"
 #include "world/ButtonListener.h"
 #include "world/EnemyController.h"
 #include "world/LightManager.h"

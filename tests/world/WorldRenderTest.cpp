@@ -2,6 +2,7 @@
 // lantern by the player's light.
 #include <gtest/gtest.h>
 
+#include "content/ResManager.h"
 #include "core/GameManager.h"
 #include "events/EventManager.h"
 #include "platform/res/Prefab.h"
