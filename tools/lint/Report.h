@@ -32,6 +32,8 @@ enum class Kind {
     OutOfReach,      // a map object that stands wholly behind a walking limit that holds with it
     Facts,           // a puzzle's facts file that cannot be read as it should
     SwitchFlow,      // a switch read that nothing sets, or set that nothing reads
+    Picture,  // an SVG the game will not draw: not well-formed, or declaring too large a size
+    Limit,    // a template or scene file past a limit: nested too deep, a number out of range
 };
 
 struct Finding {
