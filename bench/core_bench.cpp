@@ -11,7 +11,9 @@
 //   build-<name>/core_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,7 +25,10 @@
 
 #include "content/ResManager.h"
 #include "platform/app/Engine.h"
+#include "platform/co/Scheduler.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "state/DataManager.h"
@@ -348,6 +353,67 @@ void ParseTables(benchmark::State& state, const fs::path& assets) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(TableBytes(assets)));
 }
 
+// Carries the content store whose loading sequence the stall benchmark runs, as the game manager.
+class StoreHolder : public Component {
+public:
+    ResManager store;
+};
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The longest the main thread is held during loading. Before: the tables read in turn on the main
+// thread, one a frame (the longest of the nine is the frame that stalls). After: the game's loading
+// sequence with the worker, stepped frame by frame on a clock of its own until it ends (the
+// longest frame, and the whole load's time beside the 1.35 s the steps are paced to).
+void LoadingStall(benchmark::State& state, const fs::path& assets) {
+    using Clock = std::chrono::steady_clock;
+    Engine::Options options;
+    options.headless = false;
+    options.assetsDir = assets.string();
+    Engine engine(options);
+    engine.scenes().RegisterBuilder("Bench", [](Scene&) {});
+    engine.scenes().LoadSceneNow("Bench");
+    double longestTable = 0.0, longestFrame = 0.0, load = 0.0;
+    for (auto _ : state) {
+        {
+            ResManager res;
+            bool (ResManager::*const loaders[])() = {
+                &ResManager::LoadMapData,         &ResManager::LoadMapEventData,
+                &ResManager::LoadDialogData,      &ResManager::LoadDialogGroupData,
+                &ResManager::LoadAutoEventData,   &ResManager::LoadItemData,
+                &ResManager::LoadPageData,        &ResManager::LoadTipsData,
+                &ResManager::LoadMiniGameTipsData};
+            for (auto loader : loaders) {
+                const auto start = Clock::now();
+                (res.*loader)();
+                longestTable = std::max(longestTable, Milliseconds(Clock::now() - start));
+            }
+        }
+        auto* holder = GameObject::Create("Store")->AddComponent<StoreHolder>();
+        holder->StartCoroutine(holder->store.LoadJsonData());
+        const auto start = Clock::now();
+        // Frames of 1/60 s of game time: the steps are paced by game time, the worker by the
+        // real time the frames take.
+        while (holder->store.progress < 1.0f && engine.coroutines().Count() > 0) {
+            const auto frame = Clock::now();
+            engine.Step(1.0f / 60.0f);
+            longestFrame = std::max(longestFrame, Milliseconds(Clock::now() - frame));
+        }
+        load = Milliseconds(Clock::now() - start);
+        if (holder->store.progress < 1.0f) {
+            state.SkipWithError("the loading sequence ended without its tables");
+            return;
+        }
+        GameObject::Destroy(holder->gameObject());
+        engine.Step(1.0f / 60.0f);
+    }
+    state.counters["before_longest_table_ms"] = longestTable;
+    state.counters["after_longest_frame_ms"] = longestFrame;
+    state.counters["after_load_ms"] = load;
+}
+
 void SaveGame0(benchmark::State& state, const fs::path& dataDir) {
     Engine engine(Engine::Options{});
     DataDirectory::Init(dataDir.string());
@@ -396,10 +462,19 @@ int main(int argc, char** argv) {
         // Loading grows linearly: ten times the finished game's tables in under a second.
         benchmark::RegisterBenchmark("ParseTables/tenfold", ParseTables, tenfold)
             ->Unit(benchmark::kMillisecond);
-        if (HasAllTables(shipped))
+        // The main thread's longest hold during loading, before and after the worker.
+        benchmark::RegisterBenchmark("LoadingStall/tenfold", LoadingStall, tenfold)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2)
+            ->UseRealTime();
+        if (HasAllTables(shipped)) {
             benchmark::RegisterBenchmark("ParseTables/shipped", ParseTables, shipped)
                 ->Unit(benchmark::kMillisecond);
-        else
+            benchmark::RegisterBenchmark("LoadingStall/shipped", LoadingStall, shipped)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2)
+                ->UseRealTime();
+        } else
             std::fprintf(stderr,
                          "core_bench: assets/Json has not all nine tables yet; the "
                          "shipped set is skipped\n");

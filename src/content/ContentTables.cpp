@@ -202,8 +202,12 @@ int ParseRecordIndex(const std::string& memberName) {
     return ParseInt(memberName);
 }
 
+std::string RecordFaultLine(const ContentTable& table, int index) {
+    return table.errorMessage + std::to_string(index);
+}
+
 void LogRecordFault(const ContentTable& table, int index) {
-    Log::Line(table.errorMessage, index);
+    Log::Write(RecordFaultLine(table, index));
 }
 
 std::optional<ordered_json> ParseTable(const std::optional<std::string>& text, std::string& error) {

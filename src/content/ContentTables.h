@@ -63,29 +63,42 @@ std::optional<nlohmann::ordered_json> ParseTable(const std::optional<std::string
                                                  std::string& error);
 
 // Step 3 and 4 of the table loader, for a parsed table: one record per member in document order;
-// a faulty record is logged (`table.errorMessage` + index) and kept with the fields read before the
+// a faulty record is told to `onFault` with its index and kept with the fields read before the
 // fault. Appends to `list`.
+template <class Record, class OnFault>
+void ReadRecords(const nlohmann::ordered_json& document, std::vector<Record>& list,
+                 OnFault onFault);
+// The same, logging each faulty record (`table.errorMessage` + index).
 template <class Record>
 void ReadRecords(const nlohmann::ordered_json& document, const ContentTable& table,
                  std::vector<Record>& list);
 
-// Helpers of ReadRecords: the faulty-record log line, and a member name read as an index.
+// Helpers of ReadRecords: the faulty-record log line (as logged, and logging it), and a member
+// name read as an index.
+std::string RecordFaultLine(const ContentTable& table, int index);
 void LogRecordFault(const ContentTable& table, int index);
 int ParseRecordIndex(const std::string& memberName);
 
-template <class Record>
-void ReadRecords(const nlohmann::ordered_json& document, const ContentTable& table,
-                 std::vector<Record>& list) {
+template <class Record, class OnFault>
+void ReadRecords(const nlohmann::ordered_json& document, std::vector<Record>& list,
+                 OnFault onFault) {
+    list.reserve(list.size() + document.size());
     for (auto it = document.begin(); it != document.end(); ++it) {
         Record record;
         try {
             record.index = ParseRecordIndex(it.key());
             ReadRecord(it.value(), record);
         } catch (const std::exception&) {
-            LogRecordFault(table, record.index);
+            onFault(record.index);
         }
         list.push_back(std::move(record));
     }
+}
+
+template <class Record>
+void ReadRecords(const nlohmann::ordered_json& document, const ContentTable& table,
+                 std::vector<Record>& list) {
+    ReadRecords(document, list, [&](int index) { LogRecordFault(table, index); });
 }
 
 }  // namespace tables

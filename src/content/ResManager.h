@@ -11,6 +11,7 @@
 #include "content/ContentRecords.h"
 #include "content/ContentTables.h"
 #include "platform/co/Task.h"
+#include "platform/core/Worker.h"
 #include "platform/render/Sprite.h"
 
 namespace lantern {
@@ -50,6 +51,11 @@ public:
     // The loading sequence: the nine tables one after another with 0.15 s of game time after each,
     // then `progress` 1. A table that is missing or not a JSON object of objects ends the sequence
     // (logged with the parser's error); the tables after it are not read and `progress` stays 0.
+    // The tables are read and parsed on a worker thread, all nine handed to it at the start; each
+    // step takes its table's records once they are there (the frames go on meanwhile) and logs
+    // its faults then, so the lists and the log are those of reading the tables one by one. On a
+    // simulated clock (headless runs) a step waits for its table within the frame instead, so a
+    // run takes the same frames whatever the machine.
     Task LoadJsonData();
 
     // Each replaces its list with a new one and fills it from its table. False when the table is
@@ -121,9 +127,31 @@ public:
         return "Json/" + textAssetName;
     }
 
+    // One table read from its text off the main thread: its records and the lines to log for it
+    // (its faulty records, or why it cannot be read), in the order the game logs them.
+    template <class Record>
+    struct TableLoad {
+        bool read = false;
+        std::vector<Record> list;
+        std::vector<std::string> log;
+    };
+    template <class Record>
+    static TableLoad<Record> ReadTable(const ContentTable& table,
+                                       const std::optional<std::string>& text);
+
 private:
     template <class Record>
     bool LoadTable(const ContentTable& table, std::vector<Record>& list);
+    // Logs a read table's lines and takes its records into `list`; false when it could not be read.
+    template <class Record>
+    static bool Accept(TableLoad<Record>&& load, std::vector<Record>& list);
+    template <class Record>
+    Job<TableLoad<Record>> ReadOnWorker(const ContentTable& table);
+    // Whether the table's records are there; on a simulated clock it waits for them.
+    template <class Record>
+    static bool Arrived(const Job<TableLoad<Record>>& job);
+
+    std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace lantern

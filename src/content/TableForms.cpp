@@ -3,7 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include "platform/res/JsonLimits.h"
 
 namespace lantern::forms {
 
@@ -99,6 +102,9 @@ int ParseInt(std::string_view text) {
 }
 
 float ParseNumber(std::string_view text) {
+    static const std::string kOutOfRange = "number out of range (at most " +
+                                           std::to_string(std::int64_t(kMaxContentNumber)) +
+                                           " in size)";
     std::string_view t = Trim(text);
     if (!IsDecimalNumber(t)) Fail("not a number", text);
     if (t.front() == '+') t.remove_prefix(1);
@@ -109,10 +115,11 @@ float ParseNumber(std::string_view text) {
         double wide = 0.0;
         auto [wideEnd, wideEc] = std::from_chars(t.data(), t.data() + t.size(), wide);
         (void)wideEnd;
-        if (wideEc != std::errc() || std::fabs(wide) >= 1.0) Fail("number out of range", text);
+        if (wideEc != std::errc() || std::fabs(wide) >= 1.0) Fail(kOutOfRange.c_str(), text);
         return static_cast<float>(wide);
     }
     if (ec != std::errc() || end != t.data() + t.size()) Fail("not a number", text);
+    if (!IsContentNumber(value)) Fail(kOutOfRange.c_str(), text);
     return value;
 }
 

@@ -34,7 +34,8 @@ std::vector<std::string_view> SplitAny(std::string_view text, std::string_view s
 // integer: decimal, optional sign, surrounding white space allowed; must fit 32 bits.
 int ParseInt(std::string_view text);
 // number: decimal with "." as the decimal point, optional sign and exponent, surrounding white
-// space allowed; read as a 32-bit float.
+// space allowed; read as a 32-bit float, and held to content's number rule (IsContentNumber: at
+// most 1,000,000 in size), as every position, size, light value and time of a table is.
 float ParseNumber(std::string_view text);
 // flag: an integer; exactly 1 is true, any other integer false.
 bool ParseFlag(std::string_view text);

@@ -2,6 +2,8 @@
 // lookups by index and resource paths.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "content/ContentFixture.h"
 #include "content/ResManager.h"
 #include "platform/co/Scheduler.h"
@@ -238,6 +240,55 @@ TEST_F(ResManagerTest, BrokenTablesStopTheLoading) {
         if (table == "MiniGameTipsData") {
             EXPECT_FALSE(res.tipsList.empty());
             EXPECT_TRUE(res.miniGameTipsList.empty());
+        }
+    }
+}
+
+// With a clock of its own the game does not wait for the worker within a frame: each step takes
+// its table on the first frame it is there. The records and the log lines come out as when the
+// tables are read one by one on the main thread, broken tables included.
+TEST_F(ResManagerTest, OnARealClockTheWorkersTablesMatchReadingThemInTurn) {
+    struct Case {
+        const char* fixture;
+        const char* brokenTable;  // written as "[1]", or null
+        float progress;
+    };
+    for (const Case& c : {Case{"faulty", nullptr, 1.0f}, Case{"tables", "ItemData", 0.0f}}) {
+        SCOPED_TRACE(c.fixture);
+        std::string dir = CopyFixture(c.fixture);
+        if (c.brokenTable) WriteTable(dir, c.brokenTable, "[1]");
+        UseAssets(dir);
+        ResManager inTurn;
+        log.Clear();
+        inTurn.LoadMapData() && inTurn.LoadMapEventData() && inTurn.LoadDialogData() &&
+            inTurn.LoadDialogGroupData() && inTurn.LoadAutoEventData() && inTurn.LoadItemData() &&
+            inTurn.LoadPageData() && inTurn.LoadTipsData() && inTurn.LoadMiniGameTipsData();
+        const std::vector<std::string> expectedLog = log.Lines();
+
+        engine.reset();
+        Engine::Options options;
+        options.headless = false;
+        options.assetsDir = dir;
+        engine = std::make_unique<Engine>(options);
+        engine->scenes().RegisterBuilder("Test", [](Scene&) {});
+        engine->scenes().LoadSceneNow("Test");
+        log.Clear();
+        ResManager& res = StartLoading();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (engine->coroutines().Count() > 0 && std::chrono::steady_clock::now() < giveUp)
+            engine->Step(1.0f / 60.0f);
+        EXPECT_EQ(res.progress, c.progress);
+        EXPECT_EQ(log.Lines(), expectedLog);
+        EXPECT_EQ(res.mapList.size(), inTurn.mapList.size());
+        EXPECT_EQ(res.mapEventList.size(), inTurn.mapEventList.size());
+        EXPECT_EQ(res.dialogList.size(), inTurn.dialogList.size());
+        EXPECT_EQ(res.autoEventList.size(), inTurn.autoEventList.size());
+        EXPECT_EQ(res.itemList.size(), inTurn.itemList.size());
+        EXPECT_EQ(res.miniGameTipsList.size(), inTurn.miniGameTipsList.size());
+        for (std::size_t i = 0; i < std::min(res.mapList.size(), inTurn.mapList.size()); ++i) {
+            EXPECT_EQ(res.mapList[i].index, inTurn.mapList[i].index);
+            EXPECT_EQ(res.mapList[i].playerPos, inTurn.mapList[i].playerPos);
+            EXPECT_EQ(res.mapList[i].normalEvent, inTurn.mapList[i].normalEvent);
         }
     }
 }

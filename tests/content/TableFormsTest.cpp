@@ -34,13 +34,13 @@ TEST(TableForms, Numbers) {
     for (const Case& c :
          {Case{"0.8", 0.8f}, Case{"-33.47", -33.47f}, Case{"1e-7", 1e-7f}, Case{"2.5E+2", 250.0f},
           Case{".5", 0.5f}, Case{"5.", 5.0f}, Case{" 2 ", 2.0f}, Case{"+1.25", 1.25f},
-          Case{"3", 3.0f}, Case{"-0", -0.0f}})
+          Case{"3", 3.0f}, Case{"-0", -0.0f}, Case{"1000000", 1e6f}, Case{"-1e6", -1e6f}})
         EXPECT_EQ(std::bit_cast<std::uint32_t>(ParseNumber(c.text)),
                   std::bit_cast<std::uint32_t>(c.value))
             << c.text;
     EXPECT_EQ(ParseNumber("1e-50"), 0.0f) << "too small for a float rounds to zero";
-    for (const char* bad :
-         {"", ".", "abc", "1,5", "inf", "nan", "1e", "e5", "1.2.3", "--1", "1e400", "0x1p3"})
+    for (const char* bad : {"", ".", "abc", "1,5", "inf", "nan", "1e", "e5", "1.2.3", "--1",
+                            "1e400", "0x1p3", "1000001", "-2e6", "1e39"})
         EXPECT_THROW(ParseNumber(bad), ContentError) << '"' << bad << '"';
 }
 

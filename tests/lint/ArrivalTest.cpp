@@ -52,8 +52,8 @@ const Case kArrivals[] = {
     {"PngTooNarrow", PngOf(4130), kTooNarrow},
     {"ViewBoxJustWideEnough", ViewBoxOf(4140), {}},
     {"ViewBoxTooNarrow", ViewBoxOf(4130), kTooNarrow},
-    {"SideFilePixelsPerUnitWideEnough", SvgWithPixelsPerUnit(8280, 200), {}},
-    {"SideFilePixelsPerUnitTooNarrow", SvgWithPixelsPerUnit(8260, 200), kTooNarrow},
+    {"SideFilePixelsPerUnitWideEnough", SvgWithPixelsPerUnit(2070, 50), {}},
+    {"SideFilePixelsPerUnitTooNarrow", SvgWithPixelsPerUnit(2065, 50), kTooNarrow},
     {"LargerPlayerNarrowsTheWidth",
      [](LintFixture& f) {
          SvgOf(4140)(f);

@@ -105,7 +105,7 @@ const Case kAssets[] = {
     {"TemplateNotAnObject",
      [](LintFixture& f) { f.Template("MapObject/MapItem", "[1]"); },
      {Err(Kind::Template, "game")},
-     "template MapObject/MapItem (every map object) is not a JSON object"},
+     "template MapObject/MapItem (every map object) is not a JSON object the game can read"},
     {"DialogPanel", Remove("Prefabs/UI/DialogPanel.json"), {Err(Kind::Template, "game")}},
     {"ChapterPanel", Remove("Prefabs/UI/NextChapterPanel.json"), {Err(Kind::Template, "game")}},
     {"BubbleTemplate",

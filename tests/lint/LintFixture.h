@@ -31,9 +31,10 @@ inline std::ostream& operator<<(std::ostream& out, Severity s) {
 }
 inline std::ostream& operator<<(std::ostream& out, Kind k) {
     static const char* const kNames[] = {
-        "Table",  "RecordFault", "Duplicate",  "Reference",  "Shape",          "Sprite",
-        "Clip",   "Template",    "Arrival",    "DialogKind", "PuzzleUnopened", "Unreachable",
-        "Unused", "Incomplete",  "OutOfReach", "Facts",      "SwitchFlow",     "Replay"};
+        "Table",          "RecordFault", "Duplicate", "Reference",  "Shape",
+        "Sprite",         "Clip",        "Template",  "Arrival",    "DialogKind",
+        "PuzzleUnopened", "Unreachable", "Unused",    "Incomplete", "OutOfReach",
+        "Facts",          "SwitchFlow",  "Replay",    "Picture",    "Limit"};
     return out << kNames[static_cast<int>(k)];
 }
 
@@ -192,7 +193,8 @@ public:
         group(kDeadEndGroup);
 
         Record("MapData", kFirstMap)["mapImageIndex"] = std::to_string(kWideMap);
-        Svg("Map", std::to_string(kWideMap), 9000, 1080);
+        Svg("Map", std::to_string(kWideMap), 4500, 540);
+        File("SpriteAtlas/Map/" + std::to_string(kWideMap) + ".json", "{\"pixelsPerUnit\": 50}");
         Svg("MapEvent", "1", 100);
         Svg("Page", "1", 1920, 1080);
 

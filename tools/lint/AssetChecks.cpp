@@ -39,7 +39,8 @@ public:
         report_.Error(
             Kind::Template, where, record,
             "template " + path + " (" + use + ") " +
-                (state == TemplateState::Missing ? "does not exist" : "is not a JSON object"));
+                (state == TemplateState::Missing ? "does not exist"
+                                                 : "is not a JSON object the game can read"));
     }
 
 private:

@@ -9,6 +9,7 @@
 
 #include "platform/core/FileText.h"
 #include "platform/render/SvgSize.h"
+#include "platform/res/JsonLimits.h"
 #include "platform/res/Prefab.h"
 
 namespace lantern::lint {
@@ -55,6 +56,25 @@ bool AssetFolder::IsFolder() const {
     return fs::is_directory(root_, ec);
 }
 
+std::vector<std::string> AssetFolder::Files(const std::string& folder,
+                                            const std::string& extension) const {
+    std::vector<std::string> files;
+    std::error_code ec;
+    const fs::path root(root_);
+    for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(ec) && name.ends_with(extension))
+            files.push_back(it->path().lexically_relative(root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::optional<std::string> AssetFolder::Text(const std::string& relative) const {
+    return ReadFileText(fs::path(root_) / relative);
+}
+
 std::optional<std::string> AssetFolder::TableText(const std::string& name) const {
     return ReadFileText(fs::path(root_) / "Json" / (name + ".json"));
 }
@@ -90,8 +110,9 @@ bool AssetFolder::ClipExists(ClipFolder folder, const std::string& name) const {
 AssetFolder::TemplateState AssetFolder::Template(const std::string& path) const {
     auto text = ReadFileText(fs::path(root_) / (Prefab::ResolvePath(path) + ".json"));
     if (!text) return TemplateState::Missing;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    return j.is_object() ? TemplateState::Present : TemplateState::Unreadable;
+    LimitedJson parsed = ParseLimitedJson(*text);
+    return parsed.document && parsed.document->is_object() ? TemplateState::Present
+                                                           : TemplateState::Unreadable;
 }
 
 }  // namespace lantern::lint

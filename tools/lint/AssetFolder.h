@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lantern::lint {
 
@@ -13,6 +14,12 @@ public:
     explicit AssetFolder(std::string root) : root_(std::move(root)) {}
     const std::string& root() const { return root_; }
     bool IsFolder() const;
+
+    // The files under `folder` (recursively) whose names end in `extension`, as paths relative to
+    // the root ("SpriteAtlas/Map/1.svg"), sorted.
+    std::vector<std::string> Files(const std::string& folder, const std::string& extension) const;
+    // The text of a file by its path relative to the root; nothing if it is missing or unreadable.
+    std::optional<std::string> Text(const std::string& relative) const;
 
     // The text of table `name`, or nothing if the file is missing or unreadable.
     std::optional<std::string> TableText(const std::string& name) const;
@@ -28,7 +35,8 @@ public:
     bool ClipExists(ClipFolder folder, const std::string& name) const;
 
     enum class TemplateState { Missing, Unreadable, Present };
-    // `path` as game code passes it: "UI/DialogPanel" or "Prefabs/UI/DialogPanel".
+    // `path` as game code passes it: "UI/DialogPanel" or "Prefabs/UI/DialogPanel". Unreadable
+    // when the game's template reader refuses it (ParseLimitedJson) or it is no JSON object.
     TemplateState Template(const std::string& path) const;
 
 private:

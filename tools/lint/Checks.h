@@ -47,6 +47,11 @@ void CheckPuzzles(const LintContext& context, Report& report);
 // set by a table, a puzzle or the new game; a switch set that nothing reads is a warning.
 void CheckSwitchFlow(const LintContext& context, Report& report);
 
+// Every SVG the game would draw as a placeholder (not well-formed, too large a size declared) and
+// every fault of a template or scene file past the nesting or number limits, each one reported.
+// It needs no tables, so it runs whatever they hold.
+void CheckLimits(const AssetFolder& assets, Report& report);
+
 // Warnings for records nothing uses and records that are empty.
 void CheckUsage(const LintContext& context, Report& report);
 

@@ -14,6 +14,7 @@ Report RunLint(const std::string& assetsDir) {
     AssetFolder assets(assetsDir);
     ResManager content;
     LoadContent(assets, content, report);
+    CheckLimits(assets, report);
     for (const Finding& f : report.findings())
         if (f.kind == Kind::Table) return report;
 

@@ -135,82 +135,14 @@ void BleedEdges(Image& img) {
         }
 }
 
-// The largest picture an SVG may declare: drawn for a 4K screen (twice its size) it still fits a
-// side a GL texture can hold everywhere and a pixel budget (256 MB of RGBA) well under what the
-// machine has. The image library crashes or takes gigabytes on a document that declares more.
-constexpr double kMaxDeclaredSide = 8192.0;
-constexpr double kMaxDeclaredPixels = 16.0 * 1024.0 * 1024.0;
-
-// Where the elements of an XML text stop nesting properly ("" when they nest): a tag left open,
-// closed twice or closed under another name, or a tag that never ends. The image library draws
-// nothing of such a file and says nothing, so it is told here.
-std::string XmlNestingFault(const std::string& text) {
-    std::vector<std::string> open;
-    std::size_t i = 0;
-    auto skipTo = [&](const char* end) {
-        std::size_t at = text.find(end, i);
-        if (at == std::string::npos) return false;
-        i = at + std::strlen(end);
-        return true;
-    };
-    while ((i = text.find('<', i)) != std::string::npos) {
-        if (text.compare(i, 4, "<!--") == 0) {
-            if (!skipTo("-->")) return "a comment that never ends";
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            if (!skipTo("]]>")) return "a CDATA section that never ends";
-        } else if (text.compare(i, 2, "<?") == 0 || text.compare(i, 2, "<!") == 0) {
-            if (!skipTo(">")) return "a declaration that never ends";
-        } else {
-            // A tag's end: the first '>' outside quoted attribute values.
-            std::size_t end = i + 1;
-            char quote = 0;
-            for (; end < text.size(); ++end) {
-                const char c = text[end];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (end >= text.size()) return "a tag that never ends";
-            const bool closing = text[i + 1] == '/';
-            const bool selfClosing = text[end - 1] == '/';
-            std::size_t nameStart = i + (closing ? 2 : 1);
-            std::size_t nameEnd = text.find_first_of(" \t\r\n/>", nameStart);
-            const std::string name = text.substr(nameStart, nameEnd - nameStart);
-            if (closing) {
-                if (open.empty() || open.back() != name)
-                    return "</" + name + "> closes nothing open";
-                open.pop_back();
-            } else if (!selfClosing) {
-                open.push_back(name);
-            }
-            i = end + 1;
-        }
-    }
-    if (!open.empty()) return "<" + open.back() + "> is never closed";
-    return "";
-}
-
 std::optional<Image> LoadSvg(const std::string& path, float rasterScale) {
     auto text = ReadFileText(path);
     if (!text) return std::nullopt;
-    if (const std::string fault = XmlNestingFault(*text); !fault.empty()) {
-        Log::Line("SVG not well-formed: ", path, ": ", fault);
+    if (auto refusal = SvgRefusal(path, *text)) {
+        Log::Line(*refusal);
         return std::nullopt;
     }
     auto natural = SvgSize(*text);
-    if (natural) {
-        const double w = double(natural->x), h = double(natural->y);
-        if (w > kMaxDeclaredSide || h > kMaxDeclaredSide || w * h > kMaxDeclaredPixels) {
-            Log::Line("SVG too large: ", path, " declares ", natural->x, " x ", natural->y,
-                      " px (at most ", int(kMaxDeclaredSide), " a side and ",
-                      std::int64_t(kMaxDeclaredPixels), " px in all)");
-            return std::nullopt;
-        }
-    }
     if (!natural) {
         SDL_RWops* rw = SDL_RWFromConstMem(text->data(), int(text->size()));
         SDL_Surface* s = IMG_LoadSVG_RW(rw);

@@ -4,8 +4,6 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
 
 namespace lantern {
 
@@ -33,25 +31,18 @@ std::shared_ptr<const nlohmann::json> Resources::ReadJson(const std::string& rel
         if (error) *error = "unreadable";
         return nullptr;
     }
-    // Deeper documents are refused at parse time: whatever walks them (the template builder,
-    // the field readers, the checker) recurses once a level and would run out of stack.
-    auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth)
-            throw std::length_error("a value is nested deeper than " +
-                                    std::to_string(kMaxJsonDepth) + " levels");
-        return true;
-    };
-    try {
-        auto parsed =
-            std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text, limitDepth));
-        json_[relative] = parsed;
-        return parsed;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
+    LimitedJson parsed = ParseLimitedJson(*text);
+    if (!parsed.document) {
+        if (error) {
+            *error = parsed.parseError;
+            for (const std::string& limit : parsed.limits)
+                *error += (error->empty() ? "" : "; ") + limit;
+        }
         return nullptr;
     }
+    auto kept = std::make_shared<const nlohmann::json>(std::move(*parsed.document));
+    json_[relative] = kept;
+    return kept;
 }
 
 void Resources::ClearCache() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/res/JsonLimits.h"
+
 namespace lantern {
 
 class Resources {
@@ -19,12 +21,13 @@ public:
     // The whole file as text, or nothing if it is missing or unreadable.
     std::optional<std::string> ReadText(const std::string& relative) const;
 
-    // How deeply a template or scene file may nest (a template level takes two).
-    static constexpr int kMaxJsonDepth = 256;
+    // How deeply a template or scene file may nest (platform/res/JsonLimits.h).
+    static constexpr int kMaxJsonDepth = ::lantern::kMaxJsonDepth;
 
     // A JSON file parsed once and kept (templates, scene files). Null if the file is missing,
-    // does not parse or nests deeper than kMaxJsonDepth; `error`, when given, then says which
-    // ("missing" or the parser's message).
+    // does not parse, nests deeper than kMaxJsonDepth or holds a number that breaks the number
+    // rule (ParseLimitedJson); `error`, when given, then says which ("missing", the parser's
+    // message, or every number refused, joined by "; ").
     // Only successful parses are kept, so a file written later is still found.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& relative,
                                                    std::string* error = nullptr);

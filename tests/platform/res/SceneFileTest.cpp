@@ -110,5 +110,22 @@ TEST_F(SceneFileTest, ATemplateNestedTooDeepIsRefusedBeforeAnythingWalksIt) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(SceneFileTest, ATemplateWithNumbersOutOfRangeIsRefusedNamingEachOne) {
+    const std::string dir = ::testing::TempDir() + "lantern-number-templates";
+    std::filesystem::create_directories(dir + "/Prefabs");
+    std::ofstream(dir + "/Prefabs/Far.json")
+        << R"({"name": "n", "components": [{"type": "T", "position": [1e39, 0.5, -2e6]}]})";
+    std::ofstream(dir + "/Prefabs/Near.json")
+        << R"({"name": "n", "components": [{"type": "T", "position": [-1e6, 0.5, 300102]}]})";
+    Resources res(dir);
+    std::string error;
+    EXPECT_NE(res.ReadJson("Prefabs/Near.json", &error), nullptr) << error;
+    EXPECT_EQ(res.ReadJson("Prefabs/Far.json", &error), nullptr);
+    EXPECT_EQ(error,
+              "components/0/position/0: 1e+39 is not a finite number of at most 1000000; "
+              "components/0/position/2: -2000000 is not a finite number of at most 1000000");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lantern::test
