@@ -5,9 +5,6 @@
 namespace lantern::lint::test {
 namespace {
 
-constexpr int kObject = 1001;
-constexpr int kHint = 111;
-
 class AssetTest : public LintCaseTest {};
 TEST_P(AssetTest, ReportsExactlyTheMissingAsset) {
     RunCase();

@@ -40,6 +40,10 @@ inline std::ostream& operator<<(std::ostream& out, Kind k) {
 
 namespace test {
 
+// Records of the small fixture tables that several cases change.
+constexpr int kObject = 1001;  // the object on map 1 that opens puzzle 1
+constexpr int kHint = 111;     // a group puzzle 1 plays without waiting for it
+
 // A finding as the tests compare it: everything but the wording.
 using Brief = std::tuple<Severity, Kind, std::string, std::optional<int>>;
 

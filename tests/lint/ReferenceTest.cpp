@@ -5,9 +5,6 @@
 namespace lantern::lint::test {
 namespace {
 
-constexpr int kObject = 1001;  // the object on map 1 that opens puzzle 1
-constexpr int kHint = 111;     // a group puzzle 1 plays without waiting for it
-
 class ReferenceTest : public LintCaseTest {};
 TEST_P(ReferenceTest, ReportsExactlyTheFault) {
     RunCase();

@@ -5,7 +5,6 @@
 namespace lantern::lint::test {
 namespace {
 
-constexpr int kObject = 1001;
 constexpr int kNewMap = 200;
 
 class DialogKindTest : public LintCaseTest {};

@@ -5,7 +5,6 @@
 namespace lantern::lint::test {
 namespace {
 
-constexpr int kObject = 1001;  // the object on map 1 that opens puzzle 1
 constexpr int kEvent = LintFixture::kEnemyEvent;
 
 // The complete story's switch object no longer sets `sw`, which a puzzle reads.

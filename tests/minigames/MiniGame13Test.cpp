@@ -58,18 +58,19 @@ TEST_F(MiniGame13Test, ElevenChecksNeverCompareAndTheTwelfthDoes) {
     EXPECT_EQ(Sounds("效果音15"), 12);
 }
 
-struct Attempt {
+struct Puzzle13Attempt {
     const char* name;
     bool clueKnown;  // switch 337
     bool rightPattern;
     bool opens;
-    friend void PrintTo(const Attempt& a, std::ostream* os) { *os << a.name; }
+    friend void PrintTo(const Puzzle13Attempt& a, std::ostream* os) { *os << a.name; }
 };
 
-class MiniGame13Attempt : public MiniGame13Test, public ::testing::WithParamInterface<Attempt> {};
+class MiniGame13Attempt : public MiniGame13Test,
+                          public ::testing::WithParamInterface<Puzzle13Attempt> {};
 
 TEST_P(MiniGame13Attempt, OnlyTheRightPatternWithTheClueOpensTheWay) {
-    const Attempt& a = GetParam();
+    const Puzzle13Attempt& a = GetParam();
     SetSwitches({{337, a.clueKnown}, {213, true}, {236, false}});
     ASSERT_NE(OpenAs<MiniGame13>(13), nullptr);
     TapPattern(a.rightPattern ? MiniGame13::answer : WrongPattern());
@@ -83,9 +84,10 @@ TEST_P(MiniGame13Attempt, OnlyTheRightPatternWithTheClueOpensTheWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MiniGame13Attempt,
-                         ::testing::Values(Attempt{"right_with_clue", true, true, true},
-                                           Attempt{"right_without_clue", false, true, false},
-                                           Attempt{"wrong_with_clue", true, false, false}),
+                         ::testing::Values(Puzzle13Attempt{"right_with_clue", true, true, true},
+                                           Puzzle13Attempt{"right_without_clue", false, true,
+                                                           false},
+                                           Puzzle13Attempt{"wrong_with_clue", true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MiniGame13Test, AfterAFailedComparisonTheNextTwelveTapsCountAfresh) {

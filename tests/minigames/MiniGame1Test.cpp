@@ -57,7 +57,7 @@ TEST_F(MiniGame1Test, TheSixRightButtonsOpenTheDrawerOverTwoSeconds) {
     EXPECT_EQ(Lit(game).count(0), 0u) << "the buttons are dead once the drawer is open";
 }
 
-struct Attempt {
+struct Puzzle1Attempt {
     const char* what;
     bool codeKnown;
     std::vector<int> presses;
@@ -65,14 +65,15 @@ struct Attempt {
     bool refused;  // reset with dialog 111
 };
 // Named in test listings by what it shows, not by its bytes.
-void PrintTo(const Attempt& c, std::ostream* os) {
+void PrintTo(const Puzzle1Attempt& c, std::ostream* os) {
     *os << c.what;
 }
 
-class MiniGame1Attempts : public MiniGame1Test, public ::testing::WithParamInterface<Attempt> {};
+class MiniGame1Attempts : public MiniGame1Test,
+                          public ::testing::WithParamInterface<Puzzle1Attempt> {};
 
 TEST_P(MiniGame1Attempts, SixLitButtonsOpenOrReset) {
-    const Attempt& a = GetParam();
+    const Puzzle1Attempt& a = GetParam();
     MiniGame1* game = OpenBox(a.codeKnown);
     Press(a.presses);
     EXPECT_EQ(Lit(game), a.litAfter);
@@ -84,12 +85,14 @@ TEST_P(MiniGame1Attempts, SixLitButtonsOpenOrReset) {
 INSTANTIATE_TEST_SUITE_P(
     Presses, MiniGame1Attempts,
     ::testing::Values(
-        Attempt{"right buttons without the code", false, {1, 3, 4, 6, 9, 14}, {}, true},
-        Attempt{"five right and one wrong", true, {1, 3, 4, 6, 9, 2}, {}, true},
-        Attempt{"six wrong", true, {0, 2, 5, 7, 8, 10}, {}, true},
-        Attempt{"five lit wait for a sixth", true, {1, 3, 4, 6, 15}, {1, 3, 4, 6, 15}, false},
-        Attempt{"a second press unlights", true, {1, 3, 3, 4}, {1, 4}, false},
-        Attempt{"unlit again, then right", true, {2, 2, 1, 3, 4, 6, 9}, {1, 3, 4, 6, 9}, false}),
+        Puzzle1Attempt{"right buttons without the code", false, {1, 3, 4, 6, 9, 14}, {}, true},
+        Puzzle1Attempt{"five right and one wrong", true, {1, 3, 4, 6, 9, 2}, {}, true},
+        Puzzle1Attempt{"six wrong", true, {0, 2, 5, 7, 8, 10}, {}, true},
+        Puzzle1Attempt{
+            "five lit wait for a sixth", true, {1, 3, 4, 6, 15}, {1, 3, 4, 6, 15}, false},
+        Puzzle1Attempt{"a second press unlights", true, {1, 3, 3, 4}, {1, 4}, false},
+        Puzzle1Attempt{
+            "unlit again, then right", true, {2, 2, 1, 3, 4, 6, 9}, {1, 3, 4, 6, 9}, false}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -140,21 +143,22 @@ TEST_F(MiniGame1Test, TakingTheScrewdriverFromTheOpenDrawer) {
     EXPECT_FALSE(Piece("Cassette/Screwdriver")->activeSelf());
 }
 
-struct Reopen {
+struct Puzzle1Reopen {
     const char* what;
     bool open, inDrawer, codeKnown;
     float drawerX;
     bool screwdriverShown, skipShown;
 };
 // Named in test listings by what it shows, not by its bytes.
-void PrintTo(const Reopen& c, std::ostream* os) {
+void PrintTo(const Puzzle1Reopen& c, std::ostream* os) {
     *os << c.what;
 }
 
-class MiniGame1Reopen : public MiniGame1Test, public ::testing::WithParamInterface<Reopen> {};
+class MiniGame1Reopen : public MiniGame1Test,
+                        public ::testing::WithParamInterface<Puzzle1Reopen> {};
 
 TEST_P(MiniGame1Reopen, StartUpDrawsWhatTheSwitchesRecord) {
-    const Reopen& r = GetParam();
+    const Puzzle1Reopen& r = GetParam();
     SetSwitches({{124, r.open}, {51, r.inDrawer}});
     MiniGame1* game = OpenBox(r.codeKnown);
     EXPECT_FLOAT_EQ(DrawerX(), r.drawerX);
@@ -166,10 +170,11 @@ TEST_P(MiniGame1Reopen, StartUpDrawsWhatTheSwitchesRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, MiniGame1Reopen,
-    ::testing::Values(Reopen{"shut_code_unknown", false, true, false, 1.3f, true, false},
-                      Reopen{"shut_code_known", false, true, true, 1.3f, true, true},
-                      Reopen{"open_screwdriver_inside", true, true, true, 5.0f, true, false},
-                      Reopen{"open_screwdriver_taken", true, false, true, 1.3f, false, false}),
+    ::testing::Values(Puzzle1Reopen{"shut_code_unknown", false, true, false, 1.3f, true, false},
+                      Puzzle1Reopen{"shut_code_known", false, true, true, 1.3f, true, true},
+                      Puzzle1Reopen{"open_screwdriver_inside", true, true, true, 5.0f, true, false},
+                      Puzzle1Reopen{"open_screwdriver_taken", true, false, true, 1.3f, false,
+                                    false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(MiniGame1Test, TheAdSkipOpensTheDrawerAndIsSaved) {

@@ -195,20 +195,21 @@ TEST_F(MiniGame2Test, LeavingHalfwayStartsTheBoltsOverNextTime) {
     EXPECT_TRUE(Piece("Handle")->activeSelf()) << "the fitted handles stay";
 }
 
-struct Reopen {
+struct Puzzle2Reopen {
     const char* what;
     bool charmInBox;
     bool spellShown;
 };
 // Named in test listings by what it shows, not by its bytes.
-void PrintTo(const Reopen& c, std::ostream* os) {
+void PrintTo(const Puzzle2Reopen& c, std::ostream* os) {
     *os << c.what;
 }
 
-class MiniGame2Reopen : public MiniGame2Test, public ::testing::WithParamInterface<Reopen> {};
+class MiniGame2Reopen : public MiniGame2Test,
+                        public ::testing::WithParamInterface<Puzzle2Reopen> {};
 
 TEST_P(MiniGame2Reopen, AnOpenBoxShowsEveryBoltWithdrawn) {
-    const Reopen& r = GetParam();
+    const Puzzle2Reopen& r = GetParam();
     SetSwitches({{126, true}, {53, r.charmInBox}});
     MiniGame2* game = OpenFitted();
     EXPECT_EQ(Withdrawn(game).size(), 12u);
@@ -223,8 +224,8 @@ TEST_P(MiniGame2Reopen, AnOpenBoxShowsEveryBoltWithdrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, MiniGame2Reopen,
-                         ::testing::Values(Reopen{"charm_still_inside", true, true},
-                                           Reopen{"charm_taken", false, false}),
+                         ::testing::Values(Puzzle2Reopen{"charm_still_inside", true, true},
+                                           Puzzle2Reopen{"charm_taken", false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(MiniGame2Test, TheAdSkipWithdrawsEveryBoltAtOnce) {

@@ -82,16 +82,16 @@ TEST_F(MiniGame8Test, TheVegetableLuresTheCricketWhichThenWaitsToBeTaken) {
     EXPECT_FALSE(Piece("Cricket")->activeSelf());
 }
 
-struct Visit {
+struct Puzzle8Visit {
     const char* name;
     bool placed, cricketTaken, centipedeTaken, darkened;  // 729, 289, 290, 1035
-    friend void PrintTo(const Visit& v, std::ostream* os) { *os << v.name; }
+    friend void PrintTo(const Puzzle8Visit& v, std::ostream* os) { *os << v.name; }
 };
 
-class MiniGame8Visit : public MiniGame8Test, public ::testing::WithParamInterface<Visit> {};
+class MiniGame8Visit : public MiniGame8Test, public ::testing::WithParamInterface<Puzzle8Visit> {};
 
 TEST_P(MiniGame8Visit, EachVisitShowsWhatTheSwitchesRecord) {
-    const Visit& v = GetParam();
+    const Puzzle8Visit& v = GetParam();
     const glm::vec3 start = CricketStart();
     SetSwitches(
         {{729, v.placed}, {289, v.cricketTaken}, {290, v.centipedeTaken}, {1035, v.darkened}});
@@ -115,15 +115,15 @@ TEST_P(MiniGame8Visit, EachVisitShowsWhatTheSwitchesRecord) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MiniGame8Visit,
-                         ::testing::Values(Visit{"first", false, false, false, false},
-                                           Visit{"vegetable_placed", true, false, false, false},
-                                           Visit{"cricket_taken", true, true, false, false},
-                                           Visit{"centipede_taken", false, false, true, false},
-                                           Visit{"darkened", false, false, false, true},
-                                           Visit{"darkened_with_vegetable", true, false, false,
-                                                 true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MiniGame8Visit,
+    ::testing::Values(Puzzle8Visit{"first", false, false, false, false},
+                      Puzzle8Visit{"vegetable_placed", true, false, false, false},
+                      Puzzle8Visit{"cricket_taken", true, true, false, false},
+                      Puzzle8Visit{"centipede_taken", false, false, true, false},
+                      Puzzle8Visit{"darkened", false, false, false, true},
+                      Puzzle8Visit{"darkened_with_vegetable", true, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MiniGame8Test, TouchingTheCentipedeSwaysItAndATouchMidSwayStartsAgain) {
     // A sound-cue group: it does not block, so the centipede can be touched again at once.

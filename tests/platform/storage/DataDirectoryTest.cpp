@@ -21,7 +21,7 @@ protected:
     EnvGuard env{{"XDG_DATA_HOME", "HOME"}};
 };
 
-std::vector<std::uint8_t> Bytes(const std::string& s) {
+std::vector<std::uint8_t> BytesOf(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
@@ -93,11 +93,11 @@ TEST_F(DataDirectoryTest, FileOperations) {
     EXPECT_FALSE(DataDirectory::ReadFile(dir / "a.txt").has_value());
     EXPECT_FALSE(DataDirectory::ReadFile(dir.path()).has_value());  // a folder is not a file
 
-    ASSERT_TRUE(DataDirectory::WriteFileAtomic(dir / "a.txt", Bytes("first")));
+    ASSERT_TRUE(DataDirectory::WriteFileAtomic(dir / "a.txt", BytesOf("first")));
     EXPECT_TRUE(DataDirectory::Exists(dir / "a.txt"));
-    EXPECT_EQ(DataDirectory::ReadFile(dir / "a.txt"), Bytes("first"));
-    ASSERT_TRUE(DataDirectory::WriteFileAtomic(dir / "a.txt", Bytes("second, longer")));
-    EXPECT_EQ(DataDirectory::ReadFile(dir / "a.txt"), Bytes("second, longer"));
+    EXPECT_EQ(DataDirectory::ReadFile(dir / "a.txt"), BytesOf("first"));
+    ASSERT_TRUE(DataDirectory::WriteFileAtomic(dir / "a.txt", BytesOf("second, longer")));
+    EXPECT_EQ(DataDirectory::ReadFile(dir / "a.txt"), BytesOf("second, longer"));
     ASSERT_TRUE(DataDirectory::WriteFileAtomic(dir / "a.txt", {}));
     EXPECT_EQ(DataDirectory::ReadFile(dir / "a.txt"), std::vector<std::uint8_t>{});
     EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"a.txt"});
@@ -115,7 +115,7 @@ TEST_F(DataDirectoryTest, FileOperations) {
 
 TEST_F(DataDirectoryTest, FailedWriteLeavesTheOldFileIntact) {
     const std::string path = dir / "GameData0.txt";
-    ASSERT_TRUE(DataDirectory::WriteFileAtomic(path, Bytes("good save")));
+    ASSERT_TRUE(DataDirectory::WriteFileAtomic(path, BytesOf("good save")));
 
     // A file size limit makes the write itself fail (EFBIG) even for root.
     struct rlimit old {};
@@ -139,7 +139,7 @@ TEST_F(DataDirectoryTest, FailedRenameRemovesTheTemporaryFile) {
     // A non-empty folder where the file should go: the rename fails.
     std::filesystem::create_directories(dir / "target/inner");
     LogCapture log;
-    EXPECT_FALSE(DataDirectory::WriteFileAtomic(dir / "target", Bytes("data")));
+    EXPECT_FALSE(DataDirectory::WriteFileAtomic(dir / "target", BytesOf("data")));
     EXPECT_TRUE(log.Contains("could not write " + (dir / "target")));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "target/inner"));
     EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"target"});
@@ -148,10 +148,10 @@ TEST_F(DataDirectoryTest, FailedRenameRemovesTheTemporaryFile) {
 TEST_F(DataDirectoryTest, WriteIntoAMissingOrBlockedFolderFails) {
     WriteText(dir / "file", "x");
     std::string error;
-    EXPECT_FALSE(DataDirectory::WriteFileAtomic(dir / "missing/a.txt", Bytes("x"), error));
+    EXPECT_FALSE(DataDirectory::WriteFileAtomic(dir / "missing/a.txt", BytesOf("x"), error));
     EXPECT_NE(error.find("temporary file"), std::string::npos) << error;
-    EXPECT_FALSE(DataDirectory::WriteFileAtomic(dir / "file/a.txt", Bytes("x"), error));
-    EXPECT_FALSE(DataDirectory::WriteFileAtomic("", Bytes("x"), error));
+    EXPECT_FALSE(DataDirectory::WriteFileAtomic(dir / "file/a.txt", BytesOf("x"), error));
+    EXPECT_FALSE(DataDirectory::WriteFileAtomic("", BytesOf("x"), error));
     EXPECT_EQ(ReadText(dir / "file"), "x");
 }
 
@@ -163,7 +163,7 @@ TEST_F(DataDirectoryTest, AWriteStoppedAtEachStepLeavesTheOldFileOrTheNewOne) {
         return true;
     });
     WriteText(path, "old");
-    ASSERT_TRUE(DataDirectory::WriteFileAtomic(path, Bytes("new")));
+    ASSERT_TRUE(DataDirectory::WriteFileAtomic(path, BytesOf("new")));
     EXPECT_EQ(steps,
               (std::vector<std::string>{"create", "write", "fsync", "close", "rename", "syncdir"}));
     for (std::size_t stop = 0; stop < steps.size(); ++stop) {
@@ -172,7 +172,7 @@ TEST_F(DataDirectoryTest, AWriteStoppedAtEachStepLeavesTheOldFileOrTheNewOne) {
         DataDirectory::SetFileStepHook(
             [&](const char*, const std::string&) { return step++ < stop; });
         std::string error;
-        DataDirectory::WriteFileAtomic(path, Bytes("new"), error);
+        DataDirectory::WriteFileAtomic(path, BytesOf("new"), error);
         DataDirectory::SetFileStepHook({});
         const std::string expected = stop < 5 ? "old" : "new";
         EXPECT_EQ(ReadText(path), expected) << "stopped at " << steps[stop];

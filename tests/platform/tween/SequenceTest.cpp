@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "platform/tween/TweenManager.h"
+#include "platform/tween/TweenStep.h"
 #include "platform/tween/Tweens.h"
 #include "support/EngineFixture.h"
 
 namespace lantern::test {
 namespace {
-
-constexpr float kStep = 1.0f / 64.0f;
 
 class SequenceTest : public EngineFixture {
 protected:

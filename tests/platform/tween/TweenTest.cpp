@@ -7,14 +7,12 @@
 
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/tween/TweenStep.h"
 #include "platform/tween/Tweens.h"
 #include "support/EngineFixture.h"
 
 namespace lantern::test {
 namespace {
-
-// 1/64 s frames add up exactly in float and double, so timings can be compared exactly.
-constexpr float kStep = 1.0f / 64.0f;
 
 class TweenTest : public EngineFixture {
 protected:
