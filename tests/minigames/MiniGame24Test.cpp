@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kKey = 31;
 // The taps that put the template's carving together.
-const std::vector<int> kSolution{12, 8, 4, 0, 1, 5, 9, 12};
+const std::vector<int> kDoorSolution{12, 8, 4, 0, 1, 5, 9, 12};
 
 class MiniGame24Test : public PuzzleBFixture {
 protected:
@@ -70,12 +70,12 @@ TEST_F(MiniGame24Test, TheSolutionLightsTheRoomAndTheExitLeadsIntoTheChamber) {
     map->currentMapIndex = 41;
     SetSwitches({{452, true}, {762, true}});
     ASSERT_NE(OpenWithKey(), nullptr);
-    for (std::size_t i = 0; i + 1 < kSolution.size(); ++i) {
-        TapTile(kSolution[i]);
+    for (std::size_t i = 0; i + 1 < kDoorSolution.size(); ++i) {
+        TapTile(kDoorSolution[i]);
         EXPECT_FALSE(Door()->IsComplete()) << "after tap " << i;
     }
-    TapTile(kSolution.back());
-    EXPECT_EQ(Sounds("效果音9"), static_cast<int>(kSolution.size()));
+    TapTile(kDoorSolution.back());
+    EXPECT_EQ(Sounds("效果音9"), static_cast<int>(kDoorSolution.size()));
     ASSERT_TRUE(Door()->IsComplete());
     ExpectSolvedSwitches();
     EXPECT_TRUE(events().isRunEvent) << "no other dialog starts while the room lights up";

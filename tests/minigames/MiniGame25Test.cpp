@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kFish = 34;
 // The taps from the template's start to the curtain's pose.
-const std::vector<int> kSolution{0, 1, 3, 4, 5, 5, 6};
+const std::vector<int> kCarpSolution{0, 1, 3, 4, 5, 5, 6};
 
 // An angle in degrees brought into (-180, 180].
 float Signed(float degrees) {
@@ -76,8 +76,8 @@ TEST(MiniGame25Poses, EachSegmentFollowsItsCount) {
 TEST_F(MiniGame25Test, PosedLikeTheCurtainTheCarpGivesTheWholeFish) {
     SetSwitches({{477, true}, {1200, true}});
     ASSERT_NE(OpenAs<MiniGame25>(25), nullptr);
-    TapAll(kSolution);
-    EXPECT_EQ(Sounds("效果音9"), static_cast<int>(kSolution.size()));
+    TapAll(kCarpSolution);
+    EXPECT_EQ(Sounds("效果音9"), static_cast<int>(kCarpSolution.size()));
     ExpectCurtainPose();
     EXPECT_EQ(DialogShown(), 344);
     EXPECT_FALSE(Piece("SkipBtn")->activeSelf());
@@ -109,7 +109,7 @@ TEST_F(MiniGame25Test, AnyTapPosesAllSevenFromTheirCounts) {
 TEST_F(MiniGame25Test, UntilAskedTheSegmentsDoNotMove) {
     SetSwitches({{477, false}, {1200, true}});
     ASSERT_NE(OpenAs<MiniGame25>(25), nullptr);
-    TapAll(kSolution);
+    TapAll(kCarpSolution);
     EXPECT_EQ(Carp()->clickCount, MiniGame25::kStartCounts);
     EXPECT_EQ(Sounds("效果音9"), 0);
     EXPECT_EQ(DialogShown(), 0);
@@ -120,10 +120,10 @@ TEST_F(MiniGame25Test, BeforeTheHeadTableIsSeenTheRightPoseIsOnlyAPose) {
     SetSwitches({{477, true}, {1200, false}});
     ASSERT_NE(OpenAs<MiniGame25>(25), nullptr);
     EXPECT_FALSE(Piece("SkipBtn")->activeSelf());
-    TapAll(kSolution);
+    TapAll(kCarpSolution);
     ExpectCurtainPose();
     EXPECT_EQ(DialogShown(), 0);
-    EXPECT_EQ(Sounds("效果音9"), static_cast<int>(kSolution.size()));
+    EXPECT_EQ(Sounds("效果音9"), static_cast<int>(kCarpSolution.size()));
     SetSwitches({{1200, true}});
     TapSegment(0);
     EXPECT_EQ(DialogShown(), 0) << "segment 0 now wrong";
@@ -178,7 +178,7 @@ TEST_F(MiniGame25Test, TheAdSkipPosesTheCarpAndGivesTheFish) {
 TEST_F(MiniGame25Test, APosedCarpGivesNoSecondFish) {
     SetSwitches({{477, true}, {1200, true}});
     ASSERT_NE(OpenAs<MiniGame25>(25), nullptr);
-    TapAll(kSolution);
+    TapAll(kCarpSolution);
     FinishDialog();
     ASSERT_TRUE(Holds(kFish));
     CloseItemInfo();
@@ -189,7 +189,7 @@ TEST_F(MiniGame25Test, APosedCarpGivesNoSecondFish) {
 
     ASSERT_NE(OpenAs<MiniGame25>(25), nullptr);
     EXPECT_FALSE(Piece("SkipBtn")->activeSelf());
-    TapAll(kSolution);
+    TapAll(kCarpSolution);
     EXPECT_EQ(DialogShown(), 0);
     EXPECT_FALSE(Holds(kFish));
     // Even were the story to ask again, the fish has been given.
