@@ -74,7 +74,10 @@ void Log::RemoveListener(int id) {
 }
 
 LogCapture::LogCapture()
-    : id_(Log::AddListener([this](std::string_view line) { lines_.emplace_back(line); })) {}
+    : id_(Log::AddListener([this](std::string_view line) {
+          std::lock_guard lock(mutex_);
+          lines_.emplace_back(line);
+      })) {}
 
 LogCapture::~LogCapture() {
     Log::RemoveListener(id_);
@@ -84,7 +87,18 @@ bool LogCapture::Contains(std::string_view fragment) const {
     return Count(fragment) > 0;
 }
 
+std::vector<std::string> LogCapture::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
 int LogCapture::Count(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
     int n = 0;
     for (const auto& line : lines_)
         if (line.find(fragment) != std::string::npos) ++n;

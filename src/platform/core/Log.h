@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -34,7 +35,8 @@ public:
     static void RemoveListener(int id);
 };
 
-// Records every line written while it lives; used by tests to assert on log output.
+// Records every line written while it lives; used by tests to assert on log output. Lines may
+// arrive from any thread (a worker's, the audio thread's) while the test reads or clears them.
 class LogCapture {
 public:
     LogCapture();
@@ -42,14 +44,15 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<std::string>& Lines() const { return lines_; }
+    std::vector<std::string> Lines() const;
     bool Contains(std::string_view fragment) const;
     int Count(std::string_view fragment) const;
-    void Clear() { lines_.clear(); }
+    void Clear();
 
 private:
-    int id_;
+    mutable std::mutex mutex_;
     std::vector<std::string> lines_;
+    int id_;
 };
 
 }  // namespace lantern
