@@ -182,6 +182,7 @@ struct GlRenderer::GlTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
     int width = 0, height = 0;
+    bool coverage = false;
     std::weak_ptr<Texture> source;
 };
 
@@ -367,7 +368,8 @@ void GlRenderer::Resize(glm::ivec2 size) {
 
 void GlRenderer::Upload(GlTexture& gl, Texture& tex) {
     const int w = tex.width(), h = tex.height();
-    const std::size_t row = std::size_t(w) * 4;
+    const bool coverage = tex.format() == Texture::Format::Coverage;
+    const std::size_t row = std::size_t(w) * tex.bytesPerPixel();
     if (!tex.hasPixels() && !(tex.reload && tex.reload(tex))) {
         Log::Line("renderer: the pixels of ", tex.name, " could not be made again");
         tex.reload = nullptr;  // said once; the texture stays clear
@@ -378,14 +380,20 @@ void GlRenderer::Upload(GlTexture& gl, Texture& tex) {
     for (int y = 0; y < h; ++y)
         std::memcpy(&staging_[std::size_t(h - 1 - y) * row], tex.data() + std::size_t(y) * row,
                     row);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (gl.width == w && gl.height == h) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, staging_.data());
+    // A coverage texture is one red channel that every shader samples as white with that alpha.
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
+    if (gl.width == w && gl.height == h && gl.coverage == coverage) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, staging_.data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     staging_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format,
+                     GL_UNSIGNED_BYTE, staging_.data());
+        const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
+                                  coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         gl.width = w;
         gl.height = h;
+        gl.coverage = coverage;
     }
     const bool point = tex.filter == Texture::Filter::Point;
     const GLint wrap = tex.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
