@@ -2,8 +2,9 @@
 # Whole-process figures of the game, each a median of several runs:
 #   - the time from the process start to the first frame of the start menu, and the peak resident
 #     memory on the start menu (headless, --scene StartScene, from --stats and /usr/bin/time -v);
-#   - the CPU the game takes while idle on the start menu, in a window (SDL's offscreen video
-#     driver, real clock, paced as a window is), as cores = (user + system time) / wall time;
+#   - the CPU the game takes while idle on the start menu and with a dialog open, in a window
+#     (SDL's offscreen video driver, real clock, paced as a window is), as cores = (user + system
+#     time) / wall time over seven seconds once the start-up is over;
 #   - the CPU time per frame (median) headless on the start menu, walking on a map, with a dialog
 #     open and on puzzle 1.
 #   bench/process.sh [WxH] [RUNS]     (default 1280x720, 5 runs)
@@ -35,14 +36,28 @@ echo "first frame, cold cache: $(head -1 "$work/first") ms"
 echo "first frame, median:     $(median <"$work/first") ms"
 echo "peak resident, median:   $(( $(median <"$work/peak" | cut -d. -f1) / 1024 )) MiB"
 
-echo "== idle in a window on the start menu (10 s)"
-/usr/bin/time -v -o "$work/idle" timeout -s INT 12 "$lantern" --windowed --size "$size" \
-  --data-dir "$work/idle-data" --scene StartScene >/dev/null 2>&1 || true
-awk -F': ' '/User time/ {u=$2} /System time/ {s=$2} /Elapsed/ {split($2, t, ":"); w=t[1]*60+t[2]}
-  END {printf "cores: %.2f (user %.1f s, system %.1f s, wall %.1f s)\n", (u+s)/w, u, s, w}' "$work/idle"
+night="--switch 1=1 --switch 2=1 --switch 30=1 --switch 19=1 --switch 26=1 --skip-tutorial"
+# The CPU of a windowed run from 5 s after its start to 12 s, past the start-up and its loading.
+idle() {  # name, then the program's options
+  local name=$1 tick a b
+  shift
+  tick=$(getconf CLK_TCK)
+  # shellcheck disable=SC2068
+  "$lantern" --windowed --size "$size" --data-dir "$work/idle-$name" $@ >/dev/null 2>&1 &
+  local pid=$!
+  sleep 5
+  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep 7
+  b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  kill -TERM "$pid"
+  wait "$pid" || true
+  echo "$name: $(awk -v a="$a" -v b="$b" -v t="$tick" 'BEGIN {printf "%.2f", (b - a) / t / 7}') cores"
+}
+echo "== idle in a window (cores from 5 s to 12 s after the start)"
+idle start-menu --scene StartScene
+idle dialog --map 3,0,0 $night --switch 133=0 --switch 89=0 --puzzle 1
 
 echo "== CPU per frame, headless ($size)"
-night="--switch 1=1 --switch 2=1 --switch 30=1 --switch 19=1 --switch 26=1 --skip-tutorial"
 scene() {  # name, frames, then the program's options
   local name=$1 frames=$2
   shift 2

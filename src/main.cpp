@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
     App::Options appOptions;
     appOptions.headless = cl->headless;
     appOptions.noWindow = cl->renderer == "null";
+    // A scripted run keeps the steady pace its timing was written for.
+    appOptions.restWhenStill = !cl->headless && cl->script.empty();
     // The command line wins over the player's last choice, which wins over the build's default;
     // headless runs keep the build's picture size.
     bool fullscreen = build.window.fullscreen;

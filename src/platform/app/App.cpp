@@ -21,6 +21,11 @@ constexpr float kStickDeadZone = 0.2f;
 constexpr double kUnseenBudget = 0.1;  // seconds a frame of a minimised or hidden window takes
 // Left of a frame's budget for the swap to meet the display's refresh after the sleep.
 constexpr double kSleepSlack = 0.002;
+// After this many frames without a change the loop rests: it steps only every kRestBudget seconds
+// (or at once on input), so a timed change starts at most that late; a typewriter or a slow tween
+// changes the picture often enough never to be rested.
+constexpr int kStillFramesBeforeRest = 30;
+constexpr double kRestBudget = 0.1;
 
 std::optional<Key> KeyOf(SDL_Keycode k) {
     switch (k) {
@@ -162,6 +167,7 @@ App::App(Engine& engine, const Options& options) : engine_(engine), options_(opt
         Log::Write("the OpenGL renderer could not start: running without pictures");
         return;
     }
+    renderer->SetSkipStillFrames(options.restWhenStill && !options.headless);
     renderer_ = renderer.get();
     engine_.SetRenderer(std::move(renderer));
     glm::ivec2 size = window_->drawableSize();
@@ -193,6 +199,8 @@ void App::Handle(const SDL_Event& e) {
                 glm::ivec2 size = window_->drawableSize();
                 if (size.x > 0 && size.y > 0) engine_.SetScreenSize(size.x, size.y);
             }
+            // The window system may have lost what the window showed.
+            if (renderer_) renderer_->Invalidate();
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -279,7 +287,9 @@ void App::Frame(float realDelta) {
     const double cpuStart = stats_ ? FrameStats::ThreadCpuMs() : 0.0;
     PumpEvents();
     engine_.Step(realDelta);
-    if (window_ && renderer_ && !window_->headless()) window_->Swap();
+    const bool drawn = !renderer_ || renderer_->drewLastFrame();
+    if (window_ && renderer_ && !window_->headless() && drawn) window_->Swap();
+    stillFrames_ = drawn ? 0 : stillFrames_ + 1;
     ++framesRun_;
     if (stats_) {
         stats_->Add(FrameStats::ThreadCpuMs() - cpuStart,
@@ -300,6 +310,17 @@ double App::FrameBudget() const {
     return options_.maxFps > 0 ? 1.0 / options_.maxFps : 0.0;
 }
 
+// Sleeps out the rest of the frame's budget; a window at rest waits for input instead, up to the
+// rest's end.
+void App::Pace(double spent) {
+    if (options_.restWhenStill && window_ && stillFrames_ >= kStillFramesBeforeRest) {
+        if (spent < kRestBudget) SDL_WaitEventTimeout(nullptr, int((kRestBudget - spent) * 1000.0));
+        return;
+    }
+    const double budget = FrameBudget();
+    if (spent < budget - kSleepSlack) SDL_Delay(Uint32((budget - spent - kSleepSlack) * 1000.0));
+}
+
 int App::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -315,12 +336,7 @@ int App::Run() {
         // A window is paced to its display even when the swap claims to wait for it: some drivers
         // (a virtual X server, a compositor that drops frames) return at once and would let the
         // loop spin. Headless runs on the simulated clock step as fast as they can.
-        if (!options_.headless) {
-            double spent = (SDL_GetPerformanceCounter() - last) / freq;
-            double budget = FrameBudget();
-            if (spent < budget - kSleepSlack)
-                SDL_Delay(Uint32((budget - spent - kSleepSlack) * 1000.0));
-        }
+        if (!options_.headless) Pace((SDL_GetPerformanceCounter() - last) / freq);
     }
     if (stats_ && !stats_->Write(options_.statsFile)) {
         Log::Line("frame figures not written: ", options_.statsFile);

@@ -1,7 +1,8 @@
 // The program loop: opens the window and the GL renderer (or falls back to drawing nothing), feeds
 // SDL events into the engine's input (mouse and touch drive the primary pointer in pixels from the
 // bottom left; keys and game controller buttons map to Key; the left stick to the axis), steps the
-// engine and shows each frame. Headless runs use a simulated clock of 1/60 s a frame.
+// engine and shows each frame. Headless runs use a simulated clock of 1/60 s a frame. A resting
+// window shows only the frames that changed and slows its loop while nothing moves.
 #pragma once
 
 #include <chrono>
@@ -59,6 +60,9 @@ public:
         std::string screenshot;  // PNG of the last frame, written when the run ends
         int maxFps = 60;  // windowed runs sleep to this rate when the display gives none; 0: no cap
         bool noWindow = false;  // skip the window and renderer entirely (draw nothing)
+        // A window that rests: a frame that looks as the last one is not drawn, and once the
+        // picture has been still for a while the loop sleeps until input or a rest's end.
+        bool restWhenStill = false;
         std::string statsFile;  // frame figures of the run, written when it ends (FrameStats)
         std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     };
@@ -82,6 +86,7 @@ public:
 private:
     void Handle(const SDL_Event& e);
     double FrameBudget() const;
+    void Pace(double spent);
     glm::vec2 FromWindow(int x, int y) const;
 
     Engine& engine_;
@@ -92,6 +97,7 @@ private:
     std::optional<std::int64_t> primaryFinger_;
     float lastAxis_ = 0.0f;
     int framesRun_ = 0;
+    int stillFrames_ = 0;  // frames in a row that drew nothing new
     std::unique_ptr<FrameStats> stats_;
 };
 

@@ -103,13 +103,6 @@ void main() {
 }
 )";
 
-struct LightVertex {
-    glm::vec2 position;
-    glm::vec2 center;
-    glm::vec3 params;  // inner radius, outer radius, falloff intensity
-    glm::vec3 color;   // colour x intensity
-};
-
 GLuint CompileStage(GLenum stage, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(stage);
     const char* src = source.c_str();
@@ -189,7 +182,15 @@ struct GlRenderer::GlTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
     int width = 0, height = 0;
+    bool coverage = false;
     std::weak_ptr<Texture> source;
+};
+
+struct GlRenderer::LightVertex {
+    glm::vec2 position;
+    glm::vec2 center;
+    glm::vec3 params;  // inner radius, outer radius, falloff intensity
+    glm::vec3 color;   // colour x intensity
 };
 
 struct GlRenderer::Batch {
@@ -367,7 +368,8 @@ void GlRenderer::Resize(glm::ivec2 size) {
 
 void GlRenderer::Upload(GlTexture& gl, Texture& tex) {
     const int w = tex.width(), h = tex.height();
-    const std::size_t row = std::size_t(w) * 4;
+    const bool coverage = tex.format() == Texture::Format::Coverage;
+    const std::size_t row = std::size_t(w) * tex.bytesPerPixel();
     if (!tex.hasPixels() && !(tex.reload && tex.reload(tex))) {
         Log::Line("renderer: the pixels of ", tex.name, " could not be made again");
         tex.reload = nullptr;  // said once; the texture stays clear
@@ -378,14 +380,20 @@ void GlRenderer::Upload(GlTexture& gl, Texture& tex) {
     for (int y = 0; y < h; ++y)
         std::memcpy(&staging_[std::size_t(h - 1 - y) * row], tex.data() + std::size_t(y) * row,
                     row);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (gl.width == w && gl.height == h) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, staging_.data());
+    // A coverage texture is one red channel that every shader samples as white with that alpha.
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
+    if (gl.width == w && gl.height == h && gl.coverage == coverage) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, staging_.data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     staging_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format,
+                     GL_UNSIGNED_BYTE, staging_.data());
+        const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
+                                  coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         gl.width = w;
         gl.height = h;
+        gl.coverage = coverage;
     }
     const bool point = tex.filter == Texture::Filter::Point;
     const GLint wrap = tex.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -480,10 +488,11 @@ void GlRenderer::Sort() {
     stats_.batches = int(batches_.size());
 }
 
-void GlRenderer::DrawLights(const Camera* camera, const glm::mat4& viewProjection) {
+void GlRenderer::GatherLights(const Camera* camera) {
     glm::vec3 ambient(0.0f);
     bool anyGlobal = false;
-    std::vector<LightVertex> verts;
+    std::vector<LightVertex>& verts = lightVerts_;
+    verts.clear();
     glm::vec2 viewCentre(0.0f), viewHalf(0.0f);
     if (camera) {
         viewCentre = glm::vec2(camera->gameObject()->position());
@@ -509,9 +518,13 @@ void GlRenderer::DrawLights(const Camera* camera, const glm::mat4& viewProjectio
                                 p + glm::vec2(outer, outer), p + glm::vec2(-outer, outer)};
         for (int i : {0, 1, 2, 0, 2, 3}) verts.push_back({q[i], p, params, c});
     }
-    if (!anyGlobal) ambient = glm::vec3(1.0f);
+    ambient_ = anyGlobal ? ambient : glm::vec3(1.0f);
     stats_.pointLights = int(verts.size() / 6);
+}
 
+void GlRenderer::DrawLights(const glm::mat4& viewProjection) {
+    const glm::vec3 ambient = ambient_;
+    const std::vector<LightVertex>& verts = lightVerts_;
     glBindFramebuffer(GL_FRAMEBUFFER, lightFbo_);
     glViewport(0, 0, frameSize_.x, frameSize_.y);
     glClearColor(ambient.r, ambient.g, ambient.b, 1.0f);
@@ -615,6 +628,62 @@ void GlRenderer::DrawBatches(Engine& engine, const glm::mat4& world, const glm::
     glActiveTexture(GL_TEXTURE0);
 }
 
+namespace {
+template <typename T>
+void Append(std::vector<std::uint8_t>& key, const T& value) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    key.insert(key.end(), bytes, bytes + sizeof(T));
+}
+void AppendText(std::vector<std::uint8_t>& key, const std::string& text) {
+    Append(key, text.size());
+    key.insert(key.end(), text.begin(), text.end());
+}
+void AppendTexture(std::vector<std::uint8_t>& key, const Texture& texture) {
+    Append(key, texture.id());
+    Append(key, texture.version());
+}
+}  // namespace
+
+void GlRenderer::BuildKey(Engine& engine, const glm::mat4& world, const Color& background) {
+    std::vector<std::uint8_t>& key = key_;
+    key.clear();
+    Append(key, frameSize_);
+    Append(key, world);
+    Append(key, background);
+    Append(key, ambient_);
+    const auto* lights = reinterpret_cast<const std::uint8_t*>(lightVerts_.data());
+    key.insert(key.end(), lights, lights + lightVerts_.size() * sizeof(LightVertex));
+    const auto* vertices = reinterpret_cast<const std::uint8_t*>(sorted_.data());
+    key.insert(key.end(), vertices, vertices + sorted_.size() * sizeof(Vertex));
+    const auto& items = list_.items();
+    bool timed = false;
+    for (const Batch& b : batches_) {
+        const DrawItem& it = items[b.item];
+        Append(key, b.firstVertex);
+        Append(key, b.vertexCount);
+        Append(key, it.screenSpace);
+        Append(key, it.clip);
+        AppendTexture(key, it.texture ? *it.texture : *white_);
+        const Material* mat = it.material;
+        const std::string& shader =
+            mat ? mat->shader() : std::string(it.screenSpace ? kDefaultUnlit : kDefaultLit);
+        timed = timed || ProgramFor(shader)->Find("_Time");
+        AppendText(key, shader);
+        if (!mat) continue;
+        Append(key, mat->lit);
+        Append(key, mat->mainTextureOffset);
+        Append(key, mat->mainTextureScale);
+        for (const auto& [name, v] : mat->floats()) AppendText(key, name), Append(key, v);
+        for (const auto& [name, v] : mat->vectors()) AppendText(key, name), Append(key, v);
+        for (const auto& [name, tex] : mat->textures()) {
+            AppendText(key, name);
+            AppendTexture(key, tex ? *tex : *white_);
+        }
+    }
+    // A shader that moves with time draws a new picture every frame.
+    if (timed) Append(key, engine.time().time());
+}
+
 void GlRenderer::BuildFrame() {
     Collect(Camera::main());
     Sort();
@@ -636,11 +705,22 @@ void GlRenderer::Render(Engine& engine) {
 
     const glm::mat4 world = camera ? camera->viewProjection() : glm::mat4(1.0f);
     const glm::mat4 screen = glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f);
-    DrawLights(camera, world);
+    const Color bg = camera ? camera->backgroundColor : Color::Black();
+    GatherLights(camera);
+    if (skipStill_) {
+        BuildKey(engine, world, bg);
+        if (key_ == lastKey_) {
+            drewLast_ = false;
+            stats_.cpuMs = FrameStats::ThreadCpuMs() - cpuStart;
+            return;
+        }
+        std::swap(key_, lastKey_);
+    }
+    drewLast_ = true;
+    DrawLights(world);
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(0, 0, size.x, size.y);
-    const Color bg = camera ? camera->backgroundColor : Color::Black();
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);

@@ -4,6 +4,11 @@
 // texture, and draw consecutive items that share texture and material in one call. The frame is
 // drawn into an offscreen framebuffer, so screenshots read exactly what was shown; a window gets it
 // blitted.
+//
+// A window that rests skips a frame that would look the same as the last one it drew: the frame's
+// inputs (sorted vertices, each batch's texture and its version, material state, clip and space,
+// the lights, the camera and the frame size) are kept as bytes and compared with the last drawn
+// frame's; a shader that reads `_Time` makes its frames differ by the time itself.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/Color.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderBackend.h"
 
@@ -40,6 +46,14 @@ public:
     bool SaveScreenshot(const std::string& path) override;
     int drawCalls() const override { return drawCalls_; }
 
+    // Skip drawing a frame identical to the last one drawn (off: every frame is drawn, as
+    // headless runs and tests want).
+    void SetSkipStillFrames(bool skip) { skipStill_ = skip; }
+    // Whether the last Render drew (and so has a new picture to show).
+    bool drewLastFrame() const { return drewLast_; }
+    // The next frame is drawn whatever it shows (the window's picture was lost or damaged).
+    void Invalidate() { lastKey_.clear(); }
+
     // The last frame, RGBA bytes with row 0 at the top and alpha 255 everywhere.
     std::vector<std::uint8_t> ReadFrame(int& width, int& height) const;
     glm::ivec2 frameSize() const { return frameSize_; }
@@ -65,7 +79,9 @@ private:
     void Resize(glm::ivec2 size);
     void Collect(const Camera* camera);
     void Sort();
-    void DrawLights(const Camera* camera, const glm::mat4& viewProjection);
+    void GatherLights(const Camera* camera);
+    void DrawLights(const glm::mat4& viewProjection);
+    void BuildKey(Engine& engine, const glm::mat4& world, const Color& background);
     void DrawBatches(Engine& engine, const glm::mat4& world, const glm::mat4& screen);
     Program* ProgramFor(const std::string& shader);
     Program* Compile(const std::string& name, const std::string& vert, const std::string& frag);
@@ -94,6 +110,13 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<GlTexture>> textures_;
     std::shared_ptr<Texture> white_;
     std::vector<std::uint8_t> staging_;
+
+    struct LightVertex;
+    std::vector<LightVertex> lightVerts_;
+    glm::vec3 ambient_{1.0f};
+    bool skipStill_ = false;
+    bool drewLast_ = false;
+    std::vector<std::uint8_t> key_, lastKey_;  // this frame's inputs, the last drawn frame's
 };
 
 }  // namespace lantern

@@ -17,15 +17,20 @@ std::uint8_t ToByte(float v) {
 }
 }  // namespace
 
-Texture::Texture(int width, int height)
+Texture::Texture(int width, int height, Format format)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0),
+      format_(format),
+      pixels_(static_cast<std::size_t>(width_) * height_ * bytesPerPixel(), 0),
       id_(gNextTextureId++) {}
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * bytesPerPixel()];
+    if (format_ == Format::Coverage) {
+        p[0] = ToByte(c.a);
+        return;
+    }
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
@@ -34,7 +39,8 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color::Clear();
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * bytesPerPixel()];
+    if (format_ == Format::Coverage) return {1.0f, 1.0f, 1.0f, p[0] / 255.0f};
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -61,7 +67,7 @@ void Texture::ReleasePixels() {
 }
 
 bool Texture::RestorePixels(std::vector<std::uint8_t> pixels) {
-    if (pixels.size() != static_cast<std::size_t>(width_) * height_ * 4) return false;
+    if (pixels.size() != static_cast<std::size_t>(width_) * height_ * bytesPerPixel()) return false;
     pixels_ = std::move(pixels);
     return true;
 }
@@ -69,12 +75,13 @@ bool Texture::RestorePixels(std::vector<std::uint8_t> pixels) {
 void Texture::Resize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * height * 4, 0);
-    const std::size_t row = static_cast<std::size_t>(std::min(width, width_)) * 4;
+    const int bpp = bytesPerPixel();
+    std::vector<std::uint8_t> resized(static_cast<std::size_t>(width) * height * bpp, 0);
+    const std::size_t row = static_cast<std::size_t>(std::min(width, width_)) * bpp;
     const int rows = pixels_.empty() ? 0 : std::min(height, height_);
     for (int y = 0; y < rows; ++y)
-        std::memcpy(&resized[static_cast<std::size_t>(y) * width * 4],
-                    &pixels_[static_cast<std::size_t>(y) * width_ * 4], row);
+        std::memcpy(&resized[static_cast<std::size_t>(y) * width * bpp],
+                    &pixels_[static_cast<std::size_t>(y) * width_ * bpp], row);
     pixels_ = std::move(resized);
     width_ = width;
     height_ = height;

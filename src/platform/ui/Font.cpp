@@ -155,10 +155,8 @@ bool Font::Place(int w, int h, int& page, int& x, int& y) {
     h += kPad;
     if (w > kPageSize || h > kPageSize) return false;
     auto newPage = [&] {
-        auto tex = Texture::Create(kPageSize, kPageSize);
-        // Transparent white, so filtering at glyph edges never darkens them.
-        std::uint8_t* p = tex->data();
-        for (int i = 0; i < kPageSize * kPageSize; ++i, p += 4) p[0] = p[1] = p[2] = 255, p[3] = 0;
+        // Coverage only: drawn as white, so filtering at glyph edges never darkens them.
+        auto tex = Texture::Create(kPageSize, kPageSize, Texture::Format::Coverage);
         tex->name = "glyphs " + file_ + " " + std::to_string(pixelSize_) + "px #" +
                     std::to_string(pages_.size());
         tex->filter = Texture::Filter::Linear;
@@ -221,9 +219,8 @@ const Glyph& Font::GetGlyph(char32_t c) {
             g.atlasY = ay;
             Texture& tex = *pages_[page];
             for (int y = 0; y < g.height; ++y) {
-                std::uint8_t* dst =
-                    tex.data() + (static_cast<std::size_t>(ay + y) * kPageSize + ax) * 4;
-                for (int x = 0; x < g.width; ++x) dst[x * 4 + 3] = alphaAt(x0 + x, y0 + y);
+                std::uint8_t* dst = tex.data() + static_cast<std::size_t>(ay + y) * kPageSize + ax;
+                for (int x = 0; x < g.width; ++x) dst[x] = alphaAt(x0 + x, y0 + y);
             }
             tex.Apply();
         }

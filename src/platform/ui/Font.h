@@ -1,7 +1,7 @@
 // Fonts at a pixel size, and their glyph atlases. Glyphs are rasterised on first use with SDL_ttf
-// (TTF_RenderGlyph32_Blended) into shared atlas pages (1024 × 1024 RGBA textures, white with the
-// coverage in alpha); a full page starts a new one. All texts of one font and size share the pages,
-// so a canvas of text draws in a few batches.
+// (TTF_RenderGlyph32_Blended) into shared atlas pages (1024 × 1024 coverage textures, one byte a
+// pixel, drawn as white with the coverage as alpha); a full page starts a new one. All texts of one
+// font and size share the pages, so a canvas of text draws in a few batches.
 //
 // The font file is a setting: `FontSettings::SetDefaultPath` (or the environment variable
 // LANTERN_FONT), by default /usr/share/fonts/truetype/wqy/wqy-microhei.ttc. When that file is

@@ -136,8 +136,7 @@ TEST_F(GlUiTest, RichTextColoursAreVisibleOnScreen) {
     int mismatches = 0;
     for (int j = 0; j < g.height; ++j)
         for (int i = 0; i < g.width; ++i) {
-            const int coverage =
-                page.data()[((g.atlasY + j) * page.width() + g.atlasX + i) * 4 + 3];
+            const int coverage = page.data()[(g.atlasY + j) * page.width() + g.atlasX + i];
             if (std::abs(Pixel(x0 + i, y0 + g.height - 1 - j).r - coverage) > 2) ++mismatches;
         }
     EXPECT_EQ(mismatches, 0) << "of " << g.width * g.height << " pixels";

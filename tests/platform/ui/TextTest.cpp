@@ -21,7 +21,7 @@ int Coverage(const Font& font, const Glyph& g) {
     int sum = 0;
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
-            sum += page.data()[((g.atlasY + y) * page.width() + g.atlasX + x) * 4 + 3];
+            sum += page.data()[(g.atlasY + y) * page.width() + g.atlasX + x];
     return sum;
 }
 
