@@ -188,15 +188,6 @@ Task Monkey::IEPlay() {
     }
 }
 
-Task Monkey::IETapAt(glm::vec2 screen) {
-    Input& input = Engine::Get().input();
-    input.PointerMove(screen);
-    input.PointerDown(screen);
-    co_await NextFrame{};
-    input.PointerUp(screen);
-    co_await NextFrame{};
-}
-
 Task Monkey::IETapSomething() {
     std::vector<GameObject*> shown, avoided;
     Shown(shown, avoided);
@@ -204,14 +195,14 @@ Task Monkey::IETapSomething() {
     GameObject* target =
         shown[std::uniform_int_distribution<std::size_t>(0, shown.size() - 1)(random_)];
     glm::vec2 screen;
-    if (ScriptRunner::ScreenPointOf(target, screen)) co_await IETapAt(screen);
+    if (ScriptRunner::ScreenPointOf(target, screen)) co_await ScriptRunner::IETap(screen);
 }
 
 Task Monkey::IETapAnywhere() {
     const glm::vec2 size = Engine::Get().screenSize();
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const glm::vec2 screen{unit(random_) * size.x, unit(random_) * size.y};
-    if (Safe(screen)) co_await IETapAt(screen);
+    if (Safe(screen)) co_await ScriptRunner::IETap(screen);
 }
 
 Task Monkey::IEDrag() {
@@ -220,16 +211,7 @@ Task Monkey::IEDrag() {
     const glm::vec2 from{unit(random_) * size.x, unit(random_) * size.y};
     const glm::vec2 to{unit(random_) * size.x, unit(random_) * size.y};
     if (!Safe(from) || !Safe(to)) co_return;
-    Input& input = Engine::Get().input();
-    input.PointerMove(from);
-    input.PointerDown(from);
-    co_await NextFrame{};
-    for (int i = 1; i <= ScriptRunner::kDragFrames; ++i) {
-        input.PointerMove(from + (to - from) * (float(i) / float(ScriptRunner::kDragFrames)));
-        co_await NextFrame{};
-    }
-    input.PointerUp(to);
-    co_await NextFrame{};
+    co_await ScriptRunner::IEDrag(from, to);
 }
 
 Task Monkey::IEKey() {

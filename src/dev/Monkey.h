@@ -50,7 +50,6 @@ private:
     Task IEDrag();
     Task IEKey();
     Task IEWalk();
-    Task IETapAt(glm::vec2 screen);
     // What the story's blocks are now, as text ("" when nothing blocks); the same text for
     // kStuckSeconds while nothing waits for the player is a stuck block.
     static std::string Blocks();

@@ -157,11 +157,14 @@ public:
 
     void OnDestroy() override;
 
+    // A tap at a screen point (press and lift a frame apart), and a drag from one point to
+    // another over kDragFrames: the pointer input a player's finger makes.
+    static Task IETap(glm::vec2 screen);
+    static Task IEDrag(glm::vec2 from, glm::vec2 to);
+
 private:
     Task IEPlay();
     Task IERun(const ScriptCommand& command);
-    Task IETap(glm::vec2 screen);
-    Task IEDrag(glm::vec2 from, glm::vec2 to);
     // The object at `path` once it is shown (waiting up to kAppearSeconds), or none.
     Task IEAwaitShown(const std::string& path, GameObject*& object);
     Task IEWalkTo(const ScriptCommand& command);
