@@ -38,8 +38,7 @@ MiniGame10::Direction MiniGame10::DirectionOf(glm::vec2 from, glm::vec2 to) {
 }
 
 bool MiniGame10::Busy() const {
-    EventManager* events = puzzle::Events();
-    return events && events->isRunEvent;
+    return puzzle::StoryBusy();
 }
 
 void MiniGame10::Start() {

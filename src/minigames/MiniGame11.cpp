@@ -30,8 +30,7 @@ void MiniGame11::Bind(FieldBinder<MiniGame11>& b) {
 }
 
 bool MiniGame11::Busy() const {
-    EventManager* events = puzzle::Events();
-    return events && events->isRunEvent;
+    return puzzle::StoryBusy();
 }
 
 bool MiniGame11::BothPlaced() const {

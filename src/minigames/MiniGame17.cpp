@@ -56,11 +56,6 @@ void SetActive(const Ref<GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 
-bool Busy() {
-    EventManager* events = puzzle::Events();
-    return events && events->isRunEvent;
-}
-
 void StopAllSounds() {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopAllSE();
 }
@@ -171,19 +166,10 @@ void MiniGame17::UseOnStove() {
         puzzle::Dialog(groups::coldStove);
 }
 
-Task MiniGame17::WaitQuiet(float poll) {
-    while (Busy()) {
-        if (poll > 0.0f)
-            co_await Wait{poll};
-        else
-            co_await NextFixedStep{};
-    }
-}
-
-Task MiniGame17::Say(int group, float poll) {
-    co_await WaitQuiet(poll);
+Task MiniGame17::Say(int group) {
+    co_await EventManager::Idle();
     puzzle::Dialog(group);
-    co_await WaitQuiet(poll);
+    co_await EventManager::Idle();
 }
 
 Task MiniGame17::Flash(GameObject* object, float seconds) {
@@ -258,13 +244,13 @@ Task MiniGame17::IEGameComplete() {
 
     step = 2;  // steam, then the first fogging of the window
     SetActive(smoke, true);
-    co_await Say(groups::steam, 0.1f);
+    co_await Say(groups::steam);
     puzzle::Fade(fog.get(), 1.0f, 2.0f);
     co_await Wait{2.0f};
     if (GameObject* mark = ChildOf(fog, 0)) wipePos = mark->localPosition();
     co_await Say(groups::fogging);
     Wipe(true);
-    co_await WaitQuiet();
+    co_await EventManager::Idle();
     co_await Flicker();
     co_await Say(groups::firstFlicker);
 
@@ -272,10 +258,10 @@ Task MiniGame17::IEGameComplete() {
     PlayLoop(boiling_, kBoilSound);
     Rattle(ChildOf(kettle, 0), 2.0f, 20);
     FogIn();
-    co_await WaitQuiet();
+    co_await EventManager::Idle();
     co_await Say(groups::fogging);
     Wipe(true);
-    co_await WaitQuiet();
+    co_await EventManager::Idle();
     co_await Flash(twinkle.get(), 0.3f);
     co_await Flicker();
     co_await Say(groups::secondFlicker);
@@ -285,10 +271,10 @@ Task MiniGame17::IEGameComplete() {
     if (GameObject* lid = ChildOf(kettle, 0)) Tweens::Kill(lid, false);
     Rattle(ChildOf(kettle, 0), 5.0f, 30);
     FogIn();
-    co_await WaitQuiet();
+    co_await EventManager::Idle();
     co_await Say(groups::fogging);
     Wipe(false);
-    co_await WaitQuiet();
+    co_await EventManager::Idle();
     co_await Say(groups::thirdWipe);
 
     step = 5;  // the other side of the glass
@@ -331,10 +317,10 @@ Task MiniGame17::IEGameComplete() {
     tweens_.Release();
     // Like every line of the scene, the last waits out a dialog the story may have opened
     // meanwhile rather than be refused and leave the figure without its words.
-    co_await WaitQuiet();
+    co_await EventManager::Idle();
     puzzle::Dialog(groups::figure);
     GameObject* eyes = ChildOf(grandpa, 0);
-    while (Busy()) {
+    while (puzzle::StoryBusy()) {
         co_await Wait{0.2f};
         if (eyes) eyes->SetActive(!eyes->activeSelf());
     }

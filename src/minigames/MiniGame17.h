@@ -65,11 +65,9 @@ private:
     void FogIn();
     void HandShake();
     Task Flicker();
-    // Waits while a dialog or the scene's own tweens hold the run flag, checking every `poll`
-    // seconds (every fixed step for 0).
-    Task WaitQuiet(float poll = 0.0f);
-    // A line of the scene: waits for quiet, plays the group and waits for it to end.
-    Task Say(int group, float poll = 0.0f);
+    // A line of the scene: waits until no dialog or tween of the scene holds the run flag, plays
+    // the group and waits for it to end.
+    Task Say(int group);
     Task Flash(GameObject* object, float seconds);
 
     // Starts a looping sound and keeps its player, to stop it if the puzzle goes first.

@@ -111,11 +111,6 @@ bool Shown(const Ref<GameObject>& object) {
     return object && object->activeSelf();
 }
 
-bool RunEvent() {
-    EventManager* events = puzzle::Events();
-    return events && events->isRunEvent;
-}
-
 glm::vec3 StepOf(MiniGame18::Direction d) {
     switch (d) {
         case MiniGame18::Direction::Left:
@@ -247,7 +242,8 @@ void MiniGame18::Update() {
 }
 
 void MiniGame18::Press(glm::vec2 world) {
-    if (OnButton(resetBtn, world) || OnButton(skipBtn, world) || RunEvent() || pushTime < pushCD)
+    if (OnButton(resetBtn, world) || OnButton(skipBtn, world) || puzzle::StoryBusy() ||
+        pushTime < pushCD)
         return;
     pushTime = 0.0f;
     const int player = PlayerCell();
@@ -464,10 +460,6 @@ void MiniGame18::OnSkip(bool lastBoard) {
     }));
 }
 
-Task MiniGame18::Quiet() {
-    while (RunEvent()) co_await Wait{0.1f};
-}
-
 Task MiniGame18::AwaitCaptionTap(int k) {
     Ref<GameObject> caption(ChildOf(dialog, k));
     action = [this, caption] {
@@ -476,7 +468,7 @@ Task MiniGame18::AwaitCaptionTap(int k) {
         }));
     };
     captionHold_ = puzzle::Hold(LeaseKind::RunEvent, kHolder);
-    co_await Quiet();
+    co_await EventManager::Idle();
 }
 
 Task MiniGame18::Caption(int k) {

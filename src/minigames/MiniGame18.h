@@ -120,7 +120,6 @@ private:
     Task PlayBoard(int board, int dialogGroup);
     Task Caption(int k);
     Task AwaitCaptionTap(int k);
-    Task Quiet();
     Task Sink();
     Task Fall();
 

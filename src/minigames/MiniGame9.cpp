@@ -43,8 +43,7 @@ void MiniGame9::Bind(FieldBinder<MiniGame9>& b) {
 }
 
 bool MiniGame9::Busy() const {
-    EventManager* events = puzzle::Events();
-    return events && events->isRunEvent;
+    return puzzle::StoryBusy();
 }
 
 void MiniGame9::Start() {

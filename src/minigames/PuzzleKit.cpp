@@ -27,6 +27,11 @@ EventManager* Events() {
     return EventManager::Current();
 }
 
+bool StoryBusy() {
+    EventManager* events = Events();
+    return events && events->isRunEvent;
+}
+
 bool Switch(int index) {
     DataManager* data = Data();
     return data && data->GetSwitch(index);

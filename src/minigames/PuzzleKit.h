@@ -22,6 +22,8 @@ namespace puzzle {
 using Action = std::function<void()>;
 
 EventManager* Events();
+// A blocking step of the story runs (the event engine's isRunEvent is on).
+bool StoryBusy();
 bool Switch(int index);
 void SetSwitch(int index, bool value);
 

@@ -93,6 +93,15 @@ protected:
                 return panel;
         return nullptr;
     }
+    // The game scene's camera, HUD, map and player made again, as a resumed game opens it.
+    void ReopenGameScene() {
+        AddCamera();
+        GameObject* hudObject = GameObject::Create("HUD");
+        hudObject->AddComponent<Canvas>();
+        hud = hudObject->AddComponent<UIManager>();
+        ASSERT_NE(Prefab::Instantiate("World/Map"), nullptr);
+        ASSERT_NE(Prefab::Instantiate("World/Player"), nullptr);
+    }
     void Click(const Ref<Button>& button) {
         ASSERT_TRUE(button);
         ASSERT_TRUE(button->gameObject()->activeInHierarchy());
@@ -281,12 +290,7 @@ TEST_F(NextChapterPanelTest, ReturningKeepsTheChapterAndTheResumedGameShowsThePa
 
     // The game scene opens again with slot 0 to resume.
     log.Clear();
-    AddCamera();
-    GameObject* hudObject = GameObject::Create("HUD");
-    hudObject->AddComponent<Canvas>();
-    hud = hudObject->AddComponent<UIManager>();
-    ASSERT_NE(Prefab::Instantiate("World/Map"), nullptr);
-    ASSERT_NE(Prefab::Instantiate("World/Player"), nullptr);
+    ReopenGameScene();
     Frame(2);
     EXPECT_TRUE(Logged("下一章"));
     ASSERT_NE(Panel(), nullptr);
@@ -307,12 +311,7 @@ TEST_F(NextChapterPanelTest, ResumingOnTheNextChaptersFirstMapEndsAChangeLeftPen
     Frame();
 
     log.Clear();
-    AddCamera();
-    GameObject* hudObject = GameObject::Create("HUD");
-    hudObject->AddComponent<Canvas>();
-    hud = hudObject->AddComponent<UIManager>();
-    ASSERT_NE(Prefab::Instantiate("World/Map"), nullptr);
-    ASSERT_NE(Prefab::Instantiate("World/Player"), nullptr);
+    ReopenGameScene();
     Frame(2);
     EXPECT_EQ(Panel(), nullptr) << "the panel does not come back over chapter 2";
     EXPECT_EQ(prefs.GetInt("Charter"), 0);
