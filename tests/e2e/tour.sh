@@ -86,6 +86,10 @@ shots=(
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
   "puzzle18-sokoban|$(sw 1158=1) --map 30 --puzzle 18"
   "puzzle18-sokoban-last-board|$(sw 1158=1 1159=1 1160=1) --map 30 --puzzle 18"
+  "puzzle19-light-board|--item 36 --puzzle 19"
+  "puzzle19-light-board-solved|$(sw 707=1) --puzzle 19"
+  "puzzle20-strongbox|--item 39 --puzzle 20"
+  "puzzle20-strongbox-open|$(sw 707=1 708=1 710=1) --puzzle 20"
 )
 
 shoot() {
