@@ -1,8 +1,8 @@
 // Puzzle 20, the rusted combination lock: rust holds the lock shut until the penetrating oil (item
 // 39) frees it; then a tap on the lock opens the close-up of its three wheels, each turned a digit
 // on by a tap. The wheels at 3, 4, 5 open the lock, but only once the light board is solved
-// (switch 707): a school bag and a photo fade in, and the photo is traded for item 37. The exit
-// first closes an open close-up, and does nothing while the rust or the opening fades.
+// (switch 707): a school bag and a photo fade in, and taking the photo (item 38) gives up item 37.
+// The exit first closes an open close-up, and does nothing while the rust or the opening fades.
 #pragma once
 
 #include <array>
