@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
                                            ExitCase{10, false}, ExitCase{11, true},
                                            ExitCase{12, false}, ExitCase{13, false},
                                            ExitCase{16, false}, ExitCase{17, true},
-                                           ExitCase{18, true, {1158}}, ExitCase{24, true},
-                                           ExitCase{25, true}));
+                                           ExitCase{18, true, {1158}}, ExitCase{21, false},
+                                           ExitCase{24, true}, ExitCase{25, true}));
 
 struct Blocked {
     int puzzle;
@@ -77,12 +77,11 @@ TEST_P(MiniGameBlockedExit, TheExitDoesNothingWhileItsFlagIsSet) {
     EXPECT_EQ(Puzzle(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MiniGameBlockedExit,
-                         ::testing::Values(Blocked{8, LeaseKind::AutoPlot},
-                                           Blocked{9, LeaseKind::RunEvent},
-                                           Blocked{10, LeaseKind::RunEvent},
-                                           Blocked{11, LeaseKind::RunEvent},
-                                           Blocked{18, LeaseKind::AutoPlot, {1158}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MiniGameBlockedExit,
+    ::testing::Values(Blocked{8, LeaseKind::AutoPlot}, Blocked{9, LeaseKind::RunEvent},
+                      Blocked{10, LeaseKind::RunEvent}, Blocked{11, LeaseKind::RunEvent},
+                      Blocked{18, LeaseKind::AutoPlot, {1158}}, Blocked{21, LeaseKind::AutoPlot}));
 
 class MiniGameInterrupted;
 
