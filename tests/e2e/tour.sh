@@ -87,6 +87,7 @@ shots=(
   "puzzle18-sokoban|$(sw 1158=1) --map 30 --puzzle 18"
   "puzzle18-sokoban-last-board|$(sw 1158=1 1159=1 1160=1) --map 30 --puzzle 18"
   "puzzle21-shift-disc|$(sw 726=1) --item 42 --map 26 --puzzle 21"
+  "puzzle22-paper-rings|--map 26 --puzzle 22"
 )
 
 shoot() {

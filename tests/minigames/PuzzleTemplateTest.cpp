@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{21,
                {"ExitBtn", "SkipBtn", "Background", "Disc/Plate", "Disc/Plate/Lever0/Position0",
                 "Disc/Plate/Lever3/Position2", "Disc/SeatingTable"}},
+        Layout{22, {"ExitBtn", "SkipBtn", "Wood", "Bg", "Circle/Ring0", "Circle/Ring2"}},
         Layout{24, {"ExitBtn", "SkipBtn", "Box/Tile0", "Box/Tile12", "Box/Tile15"}},
         Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}}));
 
