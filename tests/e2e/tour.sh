@@ -90,6 +90,8 @@ shots=(
   "puzzle19-light-board-solved|$(sw 707=1) --puzzle 19"
   "puzzle20-strongbox|--item 39 --puzzle 20"
   "puzzle20-strongbox-open|$(sw 707=1 708=1 710=1) --puzzle 20"
+  "puzzle21-shift-disc|$(sw 726=1) --item 42 --map 26 --puzzle 21"
+  "puzzle22-paper-rings|--map 26 --puzzle 22"
 )
 
 shoot() {
