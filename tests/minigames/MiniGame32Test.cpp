@@ -63,15 +63,15 @@ protected:
         Seconds(MiniGame32::kSlideSeconds + 0.05f);
     }
     // A swipe round the turntable from its top-left corner: along the top is clockwise, down the
-    // left side counterclockwise.
-    void Turn(bool clockwise) {
+    // left side counterclockwise; played to its end unless told otherwise.
+    void Turn(bool clockwise, bool toItsEnd = true) {
         GameObject* disc = Piece("Disc");
         const glm::vec2 centre(disc->position());
         const glm::vec2 corner = centre + glm::vec2(-1.8f, 1.8f);
         const glm::vec2 to = corner + (clockwise ? glm::vec2(1.5f, 0.0f) : glm::vec2(0.0f, -1.5f));
         Drag(camera->WorldToScreenPoint(glm::vec3(corner, 0.0f)),
              camera->WorldToScreenPoint(glm::vec3(to, 0.0f)));
-        Seconds(MiniGame32::kTurnSeconds + 0.05f);
+        if (toItsEnd) Seconds(MiniGame32::kTurnSeconds + 0.05f);
     }
     void Play(const std::string& moves) {
         for (const std::string& m : Moves(moves)) {
@@ -259,8 +259,16 @@ TEST_F(MiniGame32Test, TheResetPutsEveryBlockBackInTheBottomRow) {
 
 TEST_F(MiniGame32Test, TheSkipPutsTheBlocksHomeAndSolves) {
     ASSERT_NE(OpenWithBlocks(), nullptr);
-    Play("1U CW");
+    Play("1U");
+    // Not while the turntable turns: it would hand block 1 back off its home.
+    Turn(true, false);
+    ASSERT_TRUE(Blocks()->isRun);
     TapPiece("SkipBtn");
+    EXPECT_EQ(video.shown, 0);
+    Seconds(MiniGame32::kTurnSeconds + 0.05f);
+
+    TapPiece("SkipBtn");
+    ASSERT_EQ(video.shown, 1);
     WatchVideo();
     EXPECT_FALSE(Piece("SkipBtn")->activeSelf());
     for (int k = 1; k <= 4; ++k) {
