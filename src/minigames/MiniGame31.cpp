@@ -130,11 +130,17 @@ void MiniGame31::Init() {
             const int value = array[i][j];
             GameObject* copy = CopyCell({i, j});
             SpriteRenderer* renderer = copy->GetComponent<SpriteRenderer>();
-            if (value == kStone && sprites.size() > 1) renderer->sprite = sprites[1];
-            if (value == kMarble) {
+            if (value == kStone && sprites.size() > 1) {
+                renderer->sprite = sprites[1];
+            } else if (value == kMarble) {
                 if (!sprites.empty()) renderer->sprite = sprites[0];
                 ++renderer->sortingOrder;
                 marbles = Ref<GameObject>(copy);
+            } else {
+                // The board art already shows floor, walls and holes; drawing the template's
+                // faint speck on every plain cell of every build would cost hundreds of quads a
+                // frame for nothing.
+                renderer->SetEnabled(false);
             }
         }
     }
@@ -218,6 +224,7 @@ void MiniGame31::Skip() {
                     if (SpriteRenderer* r = puzzle::Renderer(block->GetChild(kSize * i + j + 1))) {
                         r->sprite = sprites[0];
                         ++r->sortingOrder;
+                        r->SetEnabled(true);
                     }
                 }
             }

@@ -153,7 +153,7 @@ TEST_F(MiniGame31Test, AFilledHoleIsAWallForTheNextMarble) {
     for (int i = 1; i < block->childCount(); ++i) {
         GameObject* copy = block->GetChild(i);
         SpriteRenderer* r = copy->GetComponent<SpriteRenderer>();
-        if (r->sprite == Maze()->sprites[0] && copy->activeSelf()) ++marblesDrawn;
+        if (r->sprite == Maze()->sprites[0] && r->enabled() && copy->activeSelf()) ++marblesDrawn;
     }
     EXPECT_EQ(marblesDrawn, 2) << "the dropped one and the next";
 }
@@ -233,6 +233,7 @@ TEST_F(MiniGame31Test, TheSkipFillsEveryHoleAndEndsTheVisit) {
         SpriteRenderer* r =
             block->GetChild(15 * hole.row + hole.column + 1)->GetComponent<SpriteRenderer>();
         EXPECT_EQ(r->sprite, Maze()->sprites[0]) << hole.row << ", " << hole.column;
+        EXPECT_TRUE(r->enabled()) << hole.row << ", " << hole.column;
     }
     EXPECT_EQ(Sounds("小孩笑"), 1);
     EXPECT_EQ(Reported("showAds_skip"), 1);
