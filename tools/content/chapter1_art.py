@@ -817,28 +817,65 @@ BACKGROUNDS = {
 }
 
 
+OUTDOOR = ("street", "threshing", "pond", "path", "yard")
+UNDER = ("cellar", "tunnel", "cave")
+FAR_PPU = 25  # the far layer is soft and far off: a quarter of a background's pixels
+NEAR_HEIGHT = 2.4  # world units: the near layer runs along the bottom, below the floor line
+NEAR_FACTOR = 1.3  # as fast as the near layer passes (MapDepth): it spans the map times this
+
+
+def floor_of(player_y, ppu=BG_PPU):
+    return (5.4 - (player_y - 1.15)) * ppu
+
+
+def holes(rnd, W, floor, kind):
+    """The openings the middle picture leaves in its wall for the far layer to show through:
+    windows in a house, clefts in rock. Each is (x, y, w, h)."""
+    out = []
+    if kind in UNDER:
+        x = rnd.uniform(120, 300)
+        while x < W - 200:
+            w, h = rnd.uniform(70, 130), rnd.uniform(110, floor * 0.55)
+            out.append((x, rnd.uniform(40, floor * 0.35), w, h))
+            x += w + rnd.uniform(420, 800)
+    else:
+        x = rnd.uniform(140, 260)
+        while x < W - 220:
+            out.append((x, 70, rnd.uniform(110, 150), floor * 0.38))
+            x += rnd.uniform(560, 900)
+    return out
+
+
+def opening_path(x, y, w, h, cleft):
+    if not cleft:
+        return "M%.1f %.1f h%.1f v%.1f h%.1f Z" % (x, y, w, h, -w)
+    # a cleft is narrower at its ends
+    return "M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" % (
+        x + w / 2, y, x + w * 1.1, y + h / 2, x + w / 2, y + h, x - w * 0.1, y + h / 2, x + w / 2, y)
+
+
 def draw_background(m, kind, width_units, player_y):
-    """Background picture number m (the map's own number, or 101 for map 1)."""
+    """The middle layer of map m (the map's own number, or 101 for map 1): the floor, the walls,
+    houses and trees the player walks among. Its sky, and the openings in its walls, are left
+    clear for the far layer behind it."""
     W, H = int(width_units * BG_PPU), int(10.8 * BG_PPU)
-    floor = (5.4 - (player_y - 1.15)) * BG_PPU
+    floor = floor_of(player_y)
     rnd = random.Random(m * 7919)
-    outdoor = kind in ("street", "threshing", "pond", "path", "yard")
-    under = kind in ("cellar", "tunnel", "cave")
-    sky = "#b8b4a8" if outdoor else ("#3a3630" if under else "#a89a80")
+    outdoor = kind in OUTDOOR
+    under = kind in UNDER
     ground = "#7a6a52" if outdoor else ("#4e463c" if under else "#6a563e")
-    b = ('<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
-         '<stop offset="1" stop-color="%s"/></linearGradient></defs>' % (
-             sky, "#8a8272" if outdoor else "#5a5042"))
-    b += '<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)
+    b = ""
     if outdoor:
-        for layer, (tone, base, amp) in enumerate((("#8a8a86", 0.55, 0.3), ("#6a6a66", 0.65, 0.18))):
-            pts = ["0 %.1f" % (floor * base)]
-            x = 0
+        if kind == "yard":
+            # the courtyard's wall with its tiled top, the house's back beyond it
+            top = floor - 150
+            b += box(rnd, 0, top, W, floor - top, "#9a8e76", width=4)
+            b += '<path d="M0 %.1f L%d %.1f L%d %.1f L0 %.1f Z" fill="%s"/>' % (
+                top - 26, W, top - 26, W, top + 6, top + 6, SOOT)
+            x = rnd.uniform(40, 120)
             while x < W:
-                x += rnd.uniform(60, 160)
-                pts.append("%.1f %.1f" % (x, floor * (base - amp * rnd.random())))
-            b += '<path d="M%s L%d %.1f L0 %.1f Z" fill="%s" opacity="0.85"/>' % (
-                " L".join(pts), W, floor, floor, tone)
+                b += line(rnd, x, top + 10, x + rnd.uniform(-6, 6), floor, 3, "#5a5040", 0.5)
+                x += rnd.uniform(90, 200)
         if kind in ("street", "threshing"):
             x = rnd.uniform(20, 120)
             while x < W - 100:
@@ -860,9 +897,16 @@ def draw_background(m, kind, width_units, player_y):
                 x += rnd.uniform(120, 300)
     elif under:
         # light stone: the dark comes from the map's light, the lantern shows what is there
-        b += '<rect width="%d" height="%d" fill="#6a6256"/>' % (W, H)
+        clefts = holes(rnd, W, floor, kind)
+        b += '<path d="M0 0 H%d V%.1f H0 Z %s" fill="#6a6256" fill-rule="evenodd"/>' % (
+            W, floor, " ".join(opening_path(*c, True) for c in clefts))
+        for x, y, w, h in clefts:
+            b += '<path d="%s" fill="none" stroke="%s" stroke-width="5" opacity="0.8"/>' % (
+                opening_path(x, y, w, h, True), INK)
         for _ in range(int(W / 40)):
             x, y = rnd.uniform(0, W), rnd.uniform(0, floor)
+            if any(cx - 30 < x < cx + cw + 30 and cy - 20 < y < cy + ch + 20 for cx, cy, cw, ch in clefts):
+                continue
             b += ellipse(x, y, rnd.uniform(20, 60), rnd.uniform(12, 40), "#7e7668", 0.8, INK, 1.5)
         if kind == "cave":
             for i in range(int(W / 28)):
@@ -875,7 +919,15 @@ def draw_background(m, kind, width_units, player_y):
                 x += rnd.uniform(200, 320)
     else:
         wall = {"hall": "#8a7a62", "shrine": "#5a3a2c", "backroom": "#4a3a30"}.get(kind, "#9a8a6e")
-        b += '<rect width="%d" height="%.1f" fill="%s"/>' % (W, floor, wall)
+        windows = holes(rnd, W, floor, kind)
+        b += '<path d="M0 0 H%d V%.1f H0 Z %s" fill="%s" fill-rule="evenodd"/>' % (
+            W, floor, " ".join(opening_path(*w, False) for w in windows), wall)
+        for x, y, w, h in windows:
+            # the lattice and the sill of each window
+            b += box(rnd, x, y, w, h, "none", width=7)
+            b += line(rnd, x + w / 2, y, x + w / 2, y + h, 4, INK)
+            b += line(rnd, x, y + h / 2, x + w, y + h / 2, 4, INK)
+            b += box(rnd, x - 10, y + h, w + 20, 12, "#3a2a1c", width=3)
         x = 0
         while x < W:
             b += line(rnd, x, 0, x, floor, 12, "#3a2a1c", 0.9)
@@ -885,6 +937,13 @@ def draw_background(m, kind, width_units, player_y):
             for i in range(int(W / 160)):
                 b += lantern(rnd, 60 + i * 160 + rnd.uniform(-20, 20), 90, 10,
                              lit=kind == "shrine", mark=kind == "shrine")
+        if m == 27:
+            # the lantern frames that hang on 许婆's inner walls: bamboo ribs, no paper yet
+            x = rnd.uniform(80, 140)
+            while x < W - 80:
+                if not any(wx - 40 < x < wx + ww + 40 for wx, _, ww, _ in windows):
+                    b += lantern_frame(rnd, x, 150 + rnd.uniform(-12, 12), rnd.uniform(18, 24))
+                x += rnd.uniform(110, 170)
         if m == 101:
             # the nightstand under the matches, the desk under the lamp and the candy, the bed
             for cx, wu, hu in ((-8.5, 1.0, 0.7), (-2.0, 3.2, 0.75), (-11.5, 2.6, 0.8)):
@@ -894,11 +953,132 @@ def draw_background(m, kind, width_units, player_y):
     b += line(rnd, 0, floor, W, floor, 5, INK, 0.9, steps=max(6, int(W / 120)))
     b += grain(rnd, W, H, int(W * 0.5), INK, 0.12, 1.6)
     b += grain(rnd, W, H, int(W * 0.2), "#fff6e0", 0.06, 1.2)
-    # ink darkening at the top and bottom edges, as on an old scroll
-    b += ('<defs><linearGradient id="edge" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#000" stop-opacity="0.45"/>'
-          '<stop offset="0.25" stop-color="#000" stop-opacity="0"/><stop offset="0.8" stop-color="#000" stop-opacity="0"/>'
-          '<stop offset="1" stop-color="#000" stop-opacity="0.5"/></linearGradient></defs>'
-          '<rect width="%d" height="%d" fill="url(#edge)"/>' % (W, H))
+    b += edge_shade(W, H)
+    return svg(W, H, b)
+
+
+def edge_shade(W, H):
+    """Ink darkening at the top and bottom edges, as on an old scroll."""
+    return ('<defs><linearGradient id="edge" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#000" stop-opacity="0.45"/>'
+            '<stop offset="0.25" stop-color="#000" stop-opacity="0"/><stop offset="0.8" stop-color="#000" stop-opacity="0"/>'
+            '<stop offset="1" stop-color="#000" stop-opacity="0.5"/></linearGradient></defs>'
+            '<rect width="%d" height="%d" fill="url(#edge)"/>' % (W, H))
+
+
+def lantern_frame(rnd, cx, cy, r):
+    """An unpapered lantern: the hoop top and bottom, the bamboo ribs between, on its cord."""
+    b = line(rnd, cx, cy - r * 2.0, cx, cy - r * 1.05, 2.5, INK)
+    b += ellipse(cx, cy - r, r * 0.5, r * 0.16, "none", 1, INK, 3)
+    b += ellipse(cx, cy + r, r * 0.5, r * 0.16, "none", 1, INK, 3)
+    for k in (-0.85, -0.4, 0, 0.4, 0.85):
+        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="none" stroke="%s" stroke-width="2.5"/>' % (
+            cx + k * r * 0.5, cy - r, cx + k * r * 1.2, cy, cx + k * r * 0.5, cy + r, "#c8a870")
+    return b
+
+
+def draw_far(m, kind, width_units, player_y):
+    """The far layer of map m: the sky and the hills over the roofs outdoors, the night seen
+    through the windows of a house, the deeper rock behind the clefts below ground. It passes
+    slower than the world, so it spans the map's width at a quarter of its pixels."""
+    W, H = int(width_units * FAR_PPU), int(10.8 * FAR_PPU)
+    floor = floor_of(player_y, FAR_PPU)
+    rnd = random.Random(m * 104729)
+    if kind in OUTDOOR:
+        b = ('<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#b8b4a8"/>'
+             '<stop offset="1" stop-color="#8a8272"/></linearGradient></defs>')
+        b += '<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)
+        for i in range(int(W / 90)):
+            cx, cy = rnd.uniform(0, W), rnd.uniform(14, floor * 0.3)
+            b += ellipse(cx, cy, rnd.uniform(20, 46), rnd.uniform(4, 8), "#d4d0c4", 0.5)
+        for tone, base, amp in (("#8a8a86", 0.55, 0.3), ("#6a6a66", 0.65, 0.18), ("#5a5a54", 0.8, 0.08)):
+            pts = ["0 %.1f" % (floor * base)]
+            x = 0
+            while x < W:
+                x += rnd.uniform(30, 80)
+                pts.append("%.1f %.1f" % (x, floor * (base - amp * rnd.random())))
+            b += '<path d="M%s L%d %.1f L0 %.1f Z" fill="%s" opacity="0.85"/>' % (
+                " L".join(pts), W, floor, floor, tone)
+        # the far village's roofs along the foot of the hills
+        x = rnd.uniform(10, 60)
+        while x < W - 30:
+            hw = rnd.uniform(24, 50)
+            y = floor * 0.8
+            b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s" opacity="0.55"/>' % (
+                x, y, x + hw / 2, y - hw * 0.35, x + hw, y, SOOT)
+            x += hw + rnd.uniform(20, 140)
+        b += '<rect y="%.1f" width="%d" height="%.1f" fill="#6a6256"/>' % (floor, W, H - floor)
+    elif kind in UNDER:
+        b = '<rect width="%d" height="%d" fill="#2a2620"/>' % (W, H)
+        for _ in range(int(W / 16)):
+            b += ellipse(rnd.uniform(0, W), rnd.uniform(0, floor), rnd.uniform(8, 24), rnd.uniform(5, 16),
+                         "#3a342c", 0.9, INK, 1)
+        for _ in range(int(W / 60)):
+            # a far glint of wet stone, or a lamp left burning deeper in
+            b += glow(rnd.uniform(0, W), rnd.uniform(20, floor - 20), rnd.uniform(5, 9), CANDLE, 0.35,
+                      "fg%d" % rnd.randrange(10 ** 6))
+    else:
+        # outside the windows: the neighbours' roofs and a tree against the sky (the map's light
+        # makes it day or night)
+        b = ('<defs><linearGradient id="out" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#a8a8a0"/>'
+             '<stop offset="1" stop-color="#8a867a"/></linearGradient></defs>')
+        b += '<rect width="%d" height="%d" fill="url(#out)"/>' % (W, H)
+        x = rnd.uniform(0, 40)
+        while x < W:
+            hw, hh = rnd.uniform(50, 90), rnd.uniform(24, 40)
+            y = floor * 0.75
+            b += box(rnd, x, y - hh, hw, hh + floor, "#7a7466", width=2)
+            b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s"/>' % (
+                x - 6, y - hh, x + hw / 2, y - hh - 20, x + hw + 6, y - hh, SOOT)
+            tx = x + hw + rnd.uniform(10, 30)
+            b += brush(rnd, [(tx, y + 10), (tx + 2, y - 40), (tx - 3, y - 70)], 6, "#2a2a26", 0.9)
+            b += ellipse(tx - 3, y - 74, 20, 14, "#3a4036", 0.9)
+            x += hw + rnd.uniform(60, 120)
+    b += grain(rnd, W, H, int(W * 0.4), INK, 0.1, 1.0)
+    b += edge_shade(W, H)
+    return svg(W, H, b)
+
+
+def draw_near(m, kind, width_units):
+    """The near layer of map m: what stands between the player and the eye, below the floor
+    line (grass and stones outdoors, jars and a bench's end indoors, rocks below ground), dark
+    against the floor. It passes faster than the world, so it spans the map's width times the
+    near factor; mostly clear, so it hides nothing."""
+    W, H = int(math.ceil(width_units * NEAR_FACTOR) * BG_PPU), int(NEAR_HEIGHT * BG_PPU)
+    rnd = random.Random(m * 15485863)
+    b = ""
+    x = rnd.uniform(30, 200)
+    while x < W - 40:
+        if kind in OUTDOOR:
+            for k in range(rnd.randint(4, 8)):
+                gx = x + rnd.uniform(-30, 30)
+                tall = rnd.uniform(40, 95)
+                b += brush(rnd, [(gx, H), (gx + rnd.uniform(-8, 8), H - tall * 0.5),
+                                 (gx + rnd.uniform(-26, 26), H - tall)], 7, "#1f2418", 0.9)
+            if rnd.random() < 0.5:
+                b += ellipse(x + rnd.uniform(20, 60), H - 8, rnd.uniform(26, 50), rnd.uniform(14, 26), SOOT, 0.95, INK, 3)
+            if kind in ("street", "threshing", "yard") and rnd.random() < 0.35:
+                b += box(rnd, x + 50, H - 105, 16, 105, "#2a2218", width=3)
+        elif kind in UNDER:
+            b += '<path d="M%.1f %d L%.1f %.1f L%.1f %.1f L%.1f %d Z" fill="%s" stroke="%s" stroke-width="3"/>' % (
+                x - 40, H, x - 12, H - rnd.uniform(40, 90), x + 14, H - rnd.uniform(30, 70), x + 46, H, SOOT, INK)
+            b += ellipse(x + 70, H - 6, rnd.uniform(30, 50), rnd.uniform(12, 22), "#1e1a16", 0.95, INK, 2)
+        else:
+            choice = rnd.random()
+            if choice < 0.45:
+                # a jar with a cloth over its mouth
+                b += ellipse(x, H - 38, 30, 36, "#2a2018", 0.95, INK, 3)
+                b += ellipse(x, H - 72, 22, 7, "#3a2a1c", 1, INK, 2)
+            elif choice < 0.8:
+                # the end of a bench
+                b += box(rnd, x - 60, H - 62, 120, 14, "#2a2018", width=3)
+                b += line(rnd, x - 48, H - 50, x - 52, H, 8, "#1a1410")
+                b += line(rnd, x + 48, H - 50, x + 52, H, 8, "#1a1410")
+            else:
+                # a basket of kindling
+                b += box(rnd, x - 34, H - 50, 68, 50, "#3a2e1e", width=3)
+                for k in range(5):
+                    b += line(rnd, x - 26 + k * 12, H - 50, x - 30 + k * 14, H - 84, 4, "#2a2018")
+        x += rnd.uniform(380, 900)
     return svg(W, H, b)
 
 
@@ -1289,7 +1469,9 @@ def draw_all(assets, objects, widths, story_tips, puzzle_tips):
     for k in range(1, len(puzzle_tips) + 1):
         write(assets, "MiniGameTips", str(k), draw_puzzle_tip(k))
     for m, (width, y) in widths.items():
-        write(assets, "Map", str(m), draw_background(m, BACKGROUNDS[m], width, y),
-              side={"pixelsPerUnit": BG_PPU})
+        kind = BACKGROUNDS[m]
+        write(assets, "Map", str(m), draw_background(m, kind, width, y), side={"pixelsPerUnit": BG_PPU})
+        write(assets, "Map", "%d-far" % m, draw_far(m, kind, width, y), side={"pixelsPerUnit": FAR_PPU})
+        write(assets, "Map", "%d-near" % m, draw_near(m, kind, width), side={"pixelsPerUnit": BG_PPU})
 
 
