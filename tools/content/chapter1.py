@@ -218,8 +218,9 @@ ch.think(1027, "墙上刻满了\"正\"字。",
          "一笔一笔，像是有人在这儿数日子。最后一个\"正\"字，只刻了两笔。")
 ch.thing(1305, -7, 0.6, "chain", 1.2, 1.8, floor=False, dialogGroup=1030)
 ch.think(1030, "铁链拴在墙上。链子头上的铁环，只有手腕那么粗。")
+# The rack must be found in the dark: a small warm light on it, as if the lamp caught its iron.
 ch.thing(1302, -2, Y_UNDER, "rack", 1.4, 2.0, icon=1, requireSwitch=[S.handlesThere],
-         dialogGroup=1028,
+         dialogGroup=1028, lightType="3,0.7,FFD890",
          getItem=P2.item("handles"), changeSwitch=off(S.handlesThere))
 ch.think(1028, "铁架上挂着四个铁摇把，样子古怪。")
 ch.thing(1303, 3, Y_UNDER, "comb_floor", 0.8, 0.4, icon=1, requireSwitch=[S.combThere],
@@ -227,6 +228,7 @@ ch.thing(1303, 3, Y_UNDER, "comb_floor", 0.8, 0.4, icon=1, requireSwitch=[S.comb
          getItem=P10.item("comb"), changeSwitch=off(S.combThere))
 ch.think(1029, "地上有一把木梳。梳背上刻着一个\"禾\"字。", "是爷爷给小禾削的那把。……她来过这里。")
 ch.thing(1304, 8, Y_UNDER, "chest", 1.8, 1.2, icon=1, miniGame=2)
+ch.thing(1308, 8, Y_UNDER, "chest_opened", 1.8, 1.2, icon=0, requireSwitch=[P2.open])
 ch.think(P2.group("wrongItem"), "箱子四面各有一个方孔，像是插摇把的。", "这个插不进去。")
 ch.thing(1306, 16.5, Y_UNDER, "small_door", 1.3, 1.9, requireSwitch=[S.smallDoorBarred],
          dialogGroup=1034)
@@ -244,7 +246,7 @@ ch.think(1031, "黄纸，朱砂，画着一只抱着灯的蜘蛛。", "背面写
 ch.group(1033,
          [(ME, "（头顶\"咣\"的一声。盖板落下来了。）", "铁门"), (ME, "（……那扇小门，自己开了。）")])
 ch.map(13, 40, Y_UNDER, right=14, entries=[(-17, Y_UNDER), (17.3, Y_UNDER)],
-       normal=[1301, 1302, 1303, 1304, 1305, 1306, 1307], autos=[1301, 1302, 1303, 1304],
+       normal=[1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308], autos=[1301, 1302, 1303, 1304],
        strips=[(5.5, *CHARM), (10.5, *CHARM)], right_limit="15.8,%d" % S.smallDoorBarred,
        light=UNDER,
        player_light=UNDER_PLAYER)

@@ -306,14 +306,23 @@ def _object_chain(kind, W, H, rnd):
 
 @OBJECTS.kind("rack")
 def _object_rack(kind, W, H, rnd):
-    b = ""
-    b += line(rnd, 10, 10, 10, H - 4, 8, "#8a8a84")
-    b += line(rnd, W - 10, 10, W - 10, H - 4, 8, "#8a8a84")
-    b += line(rnd, 10, H * 0.2, W - 10, H * 0.2, 6, "#8a8a84")
+    """The iron rack with its four cranks. In the cellar's dark it must be found: a dark board
+    behind it, the pale iron outlined in ink, and the lamp's light caught on every crank."""
+    b = glow(W / 2, H * 0.4, W * 0.55, CANDLE, 0.35, "rack")
+    b += box(rnd, 4, H * 0.12, W - 8, H * 0.56, "#2a2018", width=4)
+    for x1, y1, x2, y2, w in ((10, 10, 10, H - 4, 8), (W - 10, 10, W - 10, H - 4, 8),
+                              (10, H * 0.2, W - 10, H * 0.2, 6)):
+        b += line(rnd, x1, y1, x2, y2, w + 5, INK)
+        b += line(rnd, x1, y1, x2, y2, w, "#a8a8a0")
     for i in range(4):
         x = 30 + i * (W - 60) / 3
-        b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#c8c8bc")
-        b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#c8c8bc")
+        b += line(rnd, x, H * 0.2, x, H * 0.55, 11, INK)
+        b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 13, INK)
+        b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#dcdcd0")
+        b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#dcdcd0")
+        # the lamp's light along the crank's edge, and its glint
+        b += line(rnd, x - 2, H * 0.24, x - 2, H * 0.5, 2.5, "#ffe2a0", 0.9, wobble=0.5)
+        b += ellipse(x + 18, H * 0.55, 4, 4, "#fff4d0", 0.95)
     return b
 
 
@@ -324,13 +333,48 @@ def _object_comb_floor(kind, W, H, rnd):
     return b
 
 
+def square_hole(x, y, w, h):
+    return '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#0d0b09" stroke="#9a9a90" stroke-width="3"/>' % (
+        x, y, w, h)
+
+
 @OBJECTS.kind("chest")
 def _object_chest(kind, W, H, rnd):
+    """The bolted box, seen a little from one corner: iron bands, and on every side a square
+    hole for a crank."""
     b = ""
-    b += box(rnd, 6, H * 0.15, W - 12, H * 0.8, "#8a6a44", width=6)
-    for x in (0.2, 0.5, 0.8):
+    side = W * 0.2
+    b += box(rnd, 6, H * 0.15, W - 12 - side, H * 0.8, "#8a6a44", width=6)
+    b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#6a5030" stroke="%s" stroke-width="5"/>' % (
+        W - 6 - side, H * 0.15, W - 6, H * 0.06, W - 6, H * 0.86, W - 6 - side, H * 0.95, INK)
+    b += '<path d="M6 %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#9a7a52" stroke="%s" stroke-width="5"/>' % (
+        H * 0.15, side, H * 0.06, W - 6, H * 0.06, W - 6 - side, H * 0.15, INK)
+    for x in (0.2, 0.62):
         b += line(rnd, W * x, H * 0.15, W * x, H * 0.95, 8, "#6e6a62")
-    b += box(rnd, W * 0.45, H * 0.45, W * 0.1, H * 0.12, "#1c1a18", width=2)
+    front = (W - 12 - side) / 2 + 6
+    b += square_hole(front - H * 0.08, H * 0.47, H * 0.16, H * 0.16)
+    b += square_hole(W - 6 - side * 0.7, H * 0.45, side * 0.4, H * 0.15)
+    b += square_hole(W * 0.45, H * 0.08, W * 0.1, H * 0.045)
+    return b
+
+
+@OBJECTS.kind("chest_opened")
+def _object_chest_opened(kind, W, H, rnd):
+    """The bolted box once its bolts are drawn: the lid stands open against the wall and the
+    dark inside shows."""
+    b = ""
+    side = W * 0.2
+    b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#7a5a38" stroke="%s" stroke-width="5"/>' % (
+        6, H * 0.15, side, H * 0.0 + 4, W - 6, 4, W - 6 - side, H * 0.15, INK)
+    b += box(rnd, 6, H * 0.15, W - 12 - side, H * 0.8, "#8a6a44", width=6)
+    b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#6a5030" stroke="%s" stroke-width="5"/>' % (
+        W - 6 - side, H * 0.15, W - 6, H * 0.06, W - 6, H * 0.86, W - 6 - side, H * 0.95, INK)
+    b += box(rnd, 14, H * 0.17, W - 28 - side, H * 0.16, "#0d0b09", width=3)
+    for x in (0.2, 0.62):
+        b += line(rnd, W * x, H * 0.33, W * x, H * 0.95, 8, "#6e6a62")
+    front = (W - 12 - side) / 2 + 6
+    b += square_hole(front - H * 0.08, H * 0.47, H * 0.16, H * 0.16)
+    b += square_hole(W - 6 - side * 0.7, H * 0.45, side * 0.4, H * 0.15)
     return b
 
 
@@ -678,9 +722,16 @@ ITEM_KIND = {6: "matches", 1: "candy", 7: "screwdriver", 8: "handles", 41: "comb
 
 @ITEMS.kind("screwdriver")
 def _item_screwdriver(kind, rnd, seed):
-    b = ""
-    b += line(rnd, 30, 98, 64, 64, 18, "#b8432e")
-    b += line(rnd, 64, 64, 104, 24, 6, "#c8c8c0")
+    """A screwdriver, not a knife: a round ridged handle, a steel collar, a thin even shaft and
+    a flat tip with a square end."""
+    b = '<g transform="rotate(-45 64 64)">'
+    b += '<rect x="14" y="52" width="46" height="24" rx="11" fill="#b8432e" stroke="%s" stroke-width="4"/>' % INK
+    for x in (24, 33, 42, 51):
+        b += '<path d="M%d 56 v16" stroke="%s" stroke-width="2.5" opacity="0.55"/>' % (x, INK)
+    b += '<rect x="58" y="57" width="8" height="14" fill="#9a9a90" stroke="%s" stroke-width="2.5"/>' % INK
+    b += '<rect x="66" y="61" width="38" height="6" fill="#c8c8c0" stroke="%s" stroke-width="2"/>' % INK
+    b += '<path d="M104 60 L114 58.5 L114 69.5 L104 68 Z" fill="#d8d8d0" stroke="%s" stroke-width="2"/>' % INK
+    b += '</g>'
     return b
 
 
@@ -1372,7 +1423,19 @@ def _hint_7(k, b, W, H, rnd):
 
 @HINTS.kind(8)
 def _hint_8(k, b, W, H, rnd):
-    b = pictogram(rnd, ["greens"], "stones_night")
+    """The greens go on the bare ground before the crack between the night stones."""
+    b += placed(picture("greens", 3), 190, H / 2, 260)
+    b += arrow(rnd, 340, H / 2, 520)
+    ground = H * 0.72
+    b += '<rect x="540" y="%.1f" width="380" height="%.1f" fill="#7a6a52"/>' % (ground, H - ground - 40)
+    b += line(rnd, 540, ground, 920, ground, 5, INK)
+    b += '<path d="M600 %.1f Q610 %.1f 700 %.1f L712 %.1f Z" fill="#6e6a62" stroke="%s" stroke-width="5"/>' % (
+        ground, ground - 200, ground - 215, ground, INK)
+    b += '<path d="M724 %.1f L736 %.1f Q830 %.1f 860 %.1f Z" fill="#6e6a62" stroke="%s" stroke-width="5"/>' % (
+        ground, ground - 205, ground - 190, ground, INK)
+    b += '<path d="M700 %.1f L712 %.1f L724 %.1f L736 %.1f Z" fill="#0d0b09"/>' % (
+        ground - 215, ground, ground, ground - 205)
+    b += ellipse(718, ground + 30, 70, 18, "none", 1, RED, 5)
     return b
 
 
