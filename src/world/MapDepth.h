@@ -1,8 +1,9 @@
 // The depth of a map: beside its background picture `Map/<n>` the Map atlas may hold a far layer
 // `Map/<n>-far`, drawn behind it and passing slower as the camera follows the player, and a near
 // layer `Map/<n>-near`, drawn over the world and passing faster. Both are scenery: drawn, never
-// used. Each layer stands on the background's bottom edge and is centred on the map as it is; a
-// map without them is its background alone.
+// used. The far layer hangs from the background's top edge and needs only be as tall as the sky or
+// the windows it shows through; the near layer stands on its bottom edge. Both are centred on the
+// map as it is; a map without them is its background alone.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ public:
 
     static std::string FarName(int imageIndex) { return std::to_string(imageIndex) + "-far"; }
     static std::string NearName(int imageIndex) { return std::to_string(imageIndex) + "-near"; }
+
+    // The y of a layer's centre: hung from the top of the background or stood on its bottom.
+    static float LayerY(const SpriteRenderer& background, float layerHeight, bool hung);
 
     // Adds the layers of background picture `imageIndex` the atlas holds under `mapRoot`.
     static void Build(GameObject* mapRoot, int imageIndex, const SpriteRenderer& background);

@@ -1,5 +1,6 @@
-// A map's far and near layers: built with the map when its atlas holds them, standing on the
-// background's bottom edge behind and in front of the world, passing slower and faster than it as
+// A map's far and near layers: built with the map when its atlas holds them, the far one hung
+// from the background's top edge behind the world and the near one standing on its bottom edge in
+// front of it, passing slower and faster than it as
 // the camera follows the player, and gone on a map without them.
 #include <gtest/gtest.h>
 
@@ -24,26 +25,34 @@ protected:
 // The village street is drawn with both layers.
 constexpr int kStreet = 20;
 
-TEST_F(MapDepthTest, LayersStandBehindAndBeforeTheWorldOnTheBackgroundsBottom) {
+TEST_F(MapDepthTest, FarHangsBehindAndNearStandsBeforeTheWorldAtTheBackgroundsEdges) {
     BuildWorld(false);
     AddMap(1).mapImageIndex = kStreet;
     Enter(1, {0.0f, -1.0f});
     const SpriteRenderer& background = *map->backgroundMap;
+    const float top = background.boundsCenter().y + background.boundsSize().y / 2.0f;
     const float bottom = background.boundsCenter().y - background.boundsSize().y / 2.0f;
     struct Want {
         std::string name;
         float factor;
         int order;
+        bool hung;
     };
-    for (const Want& want : {Want{MapDepth::FarName(kStreet), MapDepth::kFarFactor, -1100},
-                             Want{MapDepth::NearName(kStreet), MapDepth::kNearFactor, 250}}) {
+    for (const Want& want :
+         {Want{MapDepth::FarName(kStreet), MapDepth::kFarFactor, -1100, true},
+          Want{MapDepth::NearName(kStreet), MapDepth::kNearFactor, 250, false}}) {
         GameObject* layer = Layer(want.name);
         ASSERT_NE(layer, nullptr) << want.name;
         auto* sprite = layer->GetComponent<SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->sortingOrder, want.order) << want.name;
-        EXPECT_NEAR(sprite->boundsCenter().y - sprite->boundsSize().y / 2.0f, bottom, 1e-3f)
-            << want.name;
+        const float half = sprite->boundsSize().y / 2.0f;
+        if (want.hung)
+            EXPECT_NEAR(sprite->boundsCenter().y + half, top, 1e-3f) << want.name;
+        else
+            EXPECT_NEAR(sprite->boundsCenter().y - half, bottom, 1e-3f) << want.name;
+        EXPECT_LT(sprite->boundsSize().y, background.boundsSize().y)
+            << want.name << " is only as tall as it is seen";
         auto* parallax = layer->GetComponent<ParallaxLayer>();
         ASSERT_NE(parallax, nullptr);
         EXPECT_FLOAT_EQ(parallax->factor, want.factor);

@@ -7,7 +7,8 @@ import os
 import random
 
 from lantern.art import (BG_PPU, CANDLE, INK, PAPER, RED, SOOT, STONE, WOOD,
-                         Registry, box, brush, ellipse, glow, grain, line, svg, write)
+                         Registry, box, brush, catch_light, ellipse, glint, glow, grain, line, svg,
+                         write)
 
 OBJECTS = Registry("map object")
 ITEMS = Registry("item")
@@ -63,6 +64,9 @@ def _object_door(kind, W, H, rnd):
         b += ellipse(W * 0.5, H * 0.5, 10, 12, "#6e6a62", 1, INK, 3)
     if kind == "door_dark":
         b += ellipse(W / 2, H * 0.3, W * 0.2, W * 0.2, RED, 0.5)
+    # the lamp's light along the jamb and the lintel, and on the knob
+    b += catch_light(rnd, 10, 10, 10, H - 6, 4) + catch_light(rnd, 10, 10, W - 10, 10, 4)
+    b += glint(W * 0.78 - 1, H * 0.52 - 1, 3)
     return b
 
 
@@ -236,6 +240,9 @@ def _object_hatch(kind, W, H, rnd):
     if kind == "hatch":
         b += ellipse(W / 2, H * 0.6, 12, 8, "#2a2a28", 1, INK, 3)
         b += line(rnd, W * 0.7, H * 0.2, W * 0.95, H * 0.1, 6, INK)
+        b += catch_light(rnd, 8, H * 0.3 + 3, W - 8, H * 0.3 + 3, 4)
+        b += catch_light(rnd, 8, H * 0.3 + 3, 8, H * 0.88, 3)
+        b += glint(W / 2 + 6, H * 0.57, 3)
     else:
         b += grain(rnd, W, H, 40, "#5a5650", 0.5, 3)
     return b
@@ -467,6 +474,9 @@ def _object_tongs(kind, W, H, rnd):
     b = ""
     b += line(rnd, W * 0.4, 6, W * 0.45, H - 4, 7, "#3a3a38")
     b += line(rnd, W * 0.6, 6, W * 0.55, H - 4, 7, "#3a3a38")
+    b += catch_light(rnd, W * 0.4 - 3, 10, W * 0.45 - 3, H - 8, 4)
+    b += catch_light(rnd, W * 0.6 + 3, 10, W * 0.55 + 3, H - 8, 4)
+    b += glint(W * 0.5, 10, 5) + glint(W * 0.45, H - 8, 4) + glint(W * 0.55, H - 8, 4)
     return b
 
 
@@ -532,6 +542,8 @@ def _object_fish_gate(kind, W, H, rnd):
         for r in range(3):
             for c in range(5):
                 b += fish(W * (0.15 + c * 0.175), H * (0.3 + r * 0.18), 9, "#c8a870")
+        b += catch_light(rnd, 12, 12, W - 12, 12, 4) + catch_light(rnd, 12, 12, 12, H - 8, 4)
+        b += catch_light(rnd, W - 12, 12, W - 12, H - 8, 4)
     else:
         b += box(rnd, 6, 6, W - 12, H - 8, "#0d0b09", width=7)
         b += glow(W / 2, H * 0.6, W * 0.6, "#8ea0b0", 0.3, "fg")
@@ -577,6 +589,11 @@ def _object_iron_gate(kind, W, H, rnd):
         for i in range(6):
             b += ellipse(W * (0.3 + i * 0.08), H * (0.45 + (i % 2) * 0.05), 10, 7, "none", 1, "#7a7a70", 5)
         b += box(rnd, W * 0.42, H * 0.5, W * 0.16, H * 0.14, "#6a5a40", width=4)
+        for i in range(7):
+            x = 12 + i * (W - 24) / 6 - 3
+            b += catch_light(rnd, x, 10, x, H - 8, 2.5)
+        b += catch_light(rnd, 10, H * 0.15 - 3, W - 10, H * 0.15 - 3, 2.5)
+        b += glint(W * 0.5, H * 0.57, 4)
     else:
         b += line(rnd, 12, 6, 12, H - 4, 8, "#3a3a3c")
         b += '<path d="M14 %.1f L%d %.1f L%d %.1f L14 %.1f" fill="none" stroke="#3a3a3c" stroke-width="7"/>' % (
@@ -613,6 +630,9 @@ def _object_back_table(kind, W, H, rnd):
     b += box(rnd, 6, H * 0.3, W - 12, H * 0.2, "#3a2418", width=5)
     b += line(rnd, 24, H * 0.5, 24, H - 4, 9, "#3a2418")
     b += line(rnd, W - 24, H * 0.5, W - 24, H - 4, 9, "#3a2418")
+    b += catch_light(rnd, 10, H * 0.3 + 2, W - 10, H * 0.3 + 2, 5)
+    b += catch_light(rnd, 10, H * 0.5 - 3, W - 10, H * 0.5 - 3, 3)
+    b += catch_light(rnd, 20, H * 0.52, 20, H - 8, 3) + catch_light(rnd, W - 28, H * 0.52, W - 28, H - 8, 3)
     b += lantern(rnd, W / 2, H * 0.1, 14, paper="#fbf8ef")
     return b
 
@@ -871,12 +891,20 @@ BACKGROUNDS = {
 OUTDOOR = ("street", "threshing", "pond", "path", "yard")
 UNDER = ("cellar", "tunnel", "cave")
 FAR_PPU = 25  # the far layer is soft and far off: a quarter of a background's pixels
-NEAR_HEIGHT = 2.4  # world units: the near layer runs along the bottom, below the floor line
+NEAR_HEIGHT = 1.8  # world units: the near layer runs along the bottom, below the floor line
 NEAR_FACTOR = 1.3  # as fast as the near layer passes (MapDepth): it spans the map times this
 
 
 def floor_of(player_y, ppu=BG_PPU):
     return (5.4 - (player_y - 1.15)) * ppu
+
+
+def band_bottom(floor, kind):
+    """How far down (in background pixels) the far layer must reach: to the floor line outdoors,
+    where the sky meets the hills, else to the foot of the windows and clefts it shows through."""
+    if kind in OUTDOOR:
+        return floor
+    return 70 + floor * 0.38 + 14
 
 
 def holes(rnd, W, floor, kind):
@@ -886,8 +914,9 @@ def holes(rnd, W, floor, kind):
     if kind in UNDER:
         x = rnd.uniform(120, 300)
         while x < W - 200:
-            w, h = rnd.uniform(70, 130), rnd.uniform(110, floor * 0.55)
-            out.append((x, rnd.uniform(40, floor * 0.35), w, h))
+            y = rnd.uniform(30, 70)
+            w, h = rnd.uniform(70, 130), rnd.uniform(110, band_bottom(floor, kind) - y - 10)
+            out.append((x, y, w, h))
             x += w + rnd.uniform(420, 800)
     else:
         x = rnd.uniform(140, 260)
@@ -1031,8 +1060,9 @@ def draw_far(m, kind, width_units, player_y):
     """The far layer of map m: the sky and the hills over the roofs outdoors, the night seen
     through the windows of a house, the deeper rock behind the clefts below ground. It passes
     slower than the world, so it spans the map's width at a quarter of its pixels."""
-    W, H = int(width_units * FAR_PPU), int(10.8 * FAR_PPU)
+    W = int(width_units * FAR_PPU)
     floor = floor_of(player_y, FAR_PPU)
+    H = int(math.ceil(band_bottom(floor_of(player_y), kind) * FAR_PPU / BG_PPU))
     rnd = random.Random(m * 104729)
     if kind in OUTDOOR:
         b = ('<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#b8b4a8"/>'
@@ -1075,14 +1105,14 @@ def draw_far(m, kind, width_units, player_y):
         b += '<rect width="%d" height="%d" fill="url(#out)"/>' % (W, H)
         x = rnd.uniform(0, 40)
         while x < W:
-            hw, hh = rnd.uniform(50, 90), rnd.uniform(24, 40)
-            y = floor * 0.75
+            hw, hh = rnd.uniform(50, 90), rnd.uniform(16, 28)
+            y = H * 0.85
             b += box(rnd, x, y - hh, hw, hh + floor, "#7a7466", width=2)
             b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s"/>' % (
                 x - 6, y - hh, x + hw / 2, y - hh - 20, x + hw + 6, y - hh, SOOT)
             tx = x + hw + rnd.uniform(10, 30)
-            b += brush(rnd, [(tx, y + 10), (tx + 2, y - 40), (tx - 3, y - 70)], 6, "#2a2a26", 0.9)
-            b += ellipse(tx - 3, y - 74, 20, 14, "#3a4036", 0.9)
+            b += brush(rnd, [(tx, y + 10), (tx + 2, y - 24), (tx - 3, y - 44)], 6, "#2a2a26", 0.9)
+            b += ellipse(tx - 3, y - 48, 18, 12, "#3a4036", 0.9)
             x += hw + rnd.uniform(60, 120)
     b += grain(rnd, W, H, int(W * 0.4), INK, 0.1, 1.0)
     b += edge_shade(W, H)
@@ -1102,16 +1132,16 @@ def draw_near(m, kind, width_units):
         if kind in OUTDOOR:
             for k in range(rnd.randint(4, 8)):
                 gx = x + rnd.uniform(-30, 30)
-                tall = rnd.uniform(40, 95)
+                tall = rnd.uniform(36, 80)
                 b += brush(rnd, [(gx, H), (gx + rnd.uniform(-8, 8), H - tall * 0.5),
                                  (gx + rnd.uniform(-26, 26), H - tall)], 7, "#1f2418", 0.9)
             if rnd.random() < 0.5:
                 b += ellipse(x + rnd.uniform(20, 60), H - 8, rnd.uniform(26, 50), rnd.uniform(14, 26), SOOT, 0.95, INK, 3)
             if kind in ("street", "threshing", "yard") and rnd.random() < 0.35:
-                b += box(rnd, x + 50, H - 105, 16, 105, "#2a2218", width=3)
+                b += box(rnd, x + 50, H - 86, 16, 86, "#2a2218", width=3)
         elif kind in UNDER:
             b += '<path d="M%.1f %d L%.1f %.1f L%.1f %.1f L%.1f %d Z" fill="%s" stroke="%s" stroke-width="3"/>' % (
-                x - 40, H, x - 12, H - rnd.uniform(40, 90), x + 14, H - rnd.uniform(30, 70), x + 46, H, SOOT, INK)
+                x - 40, H, x - 12, H - rnd.uniform(40, 80), x + 14, H - rnd.uniform(30, 66), x + 46, H, SOOT, INK)
             b += ellipse(x + 70, H - 6, rnd.uniform(30, 50), rnd.uniform(12, 22), "#1e1a16", 0.95, INK, 2)
         else:
             choice = rnd.random()
@@ -1128,7 +1158,7 @@ def draw_near(m, kind, width_units):
                 # a basket of kindling
                 b += box(rnd, x - 34, H - 50, 68, 50, "#3a2e1e", width=3)
                 for k in range(5):
-                    b += line(rnd, x - 26 + k * 12, H - 50, x - 30 + k * 14, H - 84, 4, "#2a2018")
+                    b += line(rnd, x - 26 + k * 12, H - 50, x - 30 + k * 14, H - 80, 4, "#2a2018")
         x += rnd.uniform(380, 900)
     return svg(W, H, b)
 
@@ -1520,7 +1550,17 @@ def draw_puzzle_tip(k):
     return svg(W, H, b)
 
 
+def draw_spell():
+    """The charm as puzzle 2 shows it in the opened box: the item's own picture (item 3, the
+    same strokes), on the card the puzzle lays it out on."""
+    W, H, s = 110, 190, 1.8
+    body = ITEMS.draw("charm", random.Random(3), 3)
+    return svg(W, H, '<g transform="translate(%.1f %.1f) scale(%.2f)">%s</g>' % (
+        W / 2 - 64 * s, H / 2 - 64 * s, s, body))
+
+
 def draw_all(assets, objects, widths, story_tips, puzzle_tips):
+    write(assets, "MiniGame2", "Spell", draw_spell())
     for index, (kind, w, h) in objects.items():
         write(assets, "MapEvent", str(index), draw_object(kind, w, h, index))
     for number, kind in ITEM_KIND.items():
