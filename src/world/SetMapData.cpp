@@ -24,6 +24,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "state/DataManager.h"
 #include "world/LightManager.h"
+#include "world/MapDepth.h"
 #include "world/MapItem.h"
 #include "world/PlayerController.h"
 
@@ -138,6 +139,8 @@ void SetMapData::SetData(const OrderedMap<int, glm::vec2>& tempDic) {
     ItemEventList();
     TouchAutoEventList();
     FogAppears();
+    if (SpriteRenderer* background = backgroundMap.get())
+        MapDepth::Build(gameObject(), map.mapImageIndex, *background);
 
     if (PagePanel* page = PagePanel::Current()) page->gameObject()->SetActive(false);
     if (MiniGamePanel* host = MiniGamePanel::Current()) host->CloseAndDiscard();

@@ -31,10 +31,10 @@ inline std::ostream& operator<<(std::ostream& out, Severity s) {
 }
 inline std::ostream& operator<<(std::ostream& out, Kind k) {
     static const char* const kNames[] = {
-        "Table",          "RecordFault", "Duplicate", "Reference",  "Shape",
-        "Sprite",         "Clip",        "Template",  "Arrival",    "DialogKind",
-        "PuzzleUnopened", "Unreachable", "Unused",    "Incomplete", "OutOfReach",
-        "Facts",          "SwitchFlow",  "Replay",    "Picture",    "Limit"};
+        "Table",   "RecordFault", "Duplicate",  "Reference",  "Shape",          "Sprite",
+        "Clip",    "Template",    "Arrival",    "DialogKind", "PuzzleUnopened", "Unreachable",
+        "Unused",  "Incomplete",  "OutOfReach", "Facts",      "SwitchFlow",     "Replay",
+        "Picture", "Limit",       "Contrast"};
     return out << kNames[static_cast<int>(k)];
 }
 
@@ -199,7 +199,10 @@ public:
         Record("MapData", kFirstMap)["mapImageIndex"] = std::to_string(kWideMap);
         Svg("Map", std::to_string(kWideMap), 4500, 540);
         File("SpriteAtlas/Map/" + std::to_string(kWideMap) + ".json", "{\"pixelsPerUnit\": 50}");
-        Svg("MapEvent", "1", 100);
+        // The objects' picture, pale all over, stands out from the clear background.
+        File("SpriteAtlas/MapEvent/1.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/></svg>");
         Svg("Page", "1", 1920, 1080);
 
         std::set<int> given, taken, read, set{kNewGameSwitch};

@@ -73,7 +73,10 @@ ch.auto(104, requireSwitch=[S.day], mapLightColor=HOUSE_DAY)
 ch.auto(105, requireSwitch=[S.lampUnlit], dialogGroup=1009)
 ch.think(1009, "太黑了，什么也看不见。先把灯点上。")
 
-ch.thing(101, -8.5, 0, "matches", 0.9, 0.9, icon=1, floor=False, requireSwitch=[S.matchesThere],
+# What the story needs found in the dark catches the light: a small warm light on it, as if the
+# lamp's light lay on its edge (the content checker measures how it stands out, lit so).
+CATCH = dict(lightType="3,0.6,FFD890")
+ch.thing(101, -8.5, 0, "matches", 0.9, 0.9, **CATCH, icon=1, floor=False, requireSwitch=[S.matchesThere],
          dialogGroup=1001, getItem=6, changeSwitch=off(S.matchesThere))
 ch.think(1001, "抽屉里摸到一盒火柴。")
 ch.thing(102, -3, 0, "lamp", 0.9, 1.3, icon=1, floor=False, requireSwitch=[S.lampUnlit],
@@ -124,7 +127,7 @@ ch.thing_door(203, 8, 0, "", kind="door_front", requireSwitch=[S.shutIn], dialog
 ch.think(1012, "门从外面锁上了。", "……爹呢？他把我们锁在家里，自己去了哪儿？")
 ch.thing_door(204, 8, 0, place(20, -33.47, -1.04), kind="door_front_open",
               requireSwitch=[P7.morning])
-ch.thing_door(205, -12, 0, place(4, -11, 0), kind="door_back")
+ch.thing_door(205, -12, 0, place(4, -11, 0), **CATCH, kind="door_back")
 ch.auto(201, requireSwitch=[S.day], mapLightColor=HOUSE_DAY)
 ch.map(2, 34, 0, left=1, right=3, normal=range(201, 206), autos=[201], light=HOUSE_NIGHT)
 
@@ -132,7 +135,7 @@ ch.map(2, 34, 0, left=1, right=3, normal=range(201, 206), autos=[201], light=HOU
 ch.once(301, done=36, dialogGroup=1013)
 ch.auto(303, requireSwitch=[S.day], mapLightColor=HOUSE_DAY)
 ch.think(1013, "小禾的屋子，和我走的时候差不多。", "只是收拾得太干净了。干净得像没人住过。")
-ch.thing(301, -2, 0, "treasure_box", 1.4, 1.1, icon=1, floor=False, miniGame=1)
+ch.thing(301, -2, 0, "treasure_box", 1.4, 1.1, **CATCH, icon=1, floor=False, miniGame=1)
 ch.thing(302, -6, 1.3, "hoop", 1.1, 1.1, icon=2, floor=False, showPanel=4)
 ch.thing(303, 2, 1.2, "drawing", 1.2, 0.9, icon=2, floor=False, showPanel=5)
 ch.thing(304, 6, 1.5, "papercut_window", 2.0, 1.8, icon=2, floor=False, showPanel=6)
@@ -162,8 +165,8 @@ ch.once(401, done=37, dialogGroup=1019)
 ch.auto(403, requireSwitch=[S.day], mapLightColor=HOUSE_DAY)
 ch.think(1019, "院子里比屋里还冷。",
          "地窖的铁盖板关得死死的。爹前几年装了个电动绞盘，没电就打不开。")
-ch.thing_door(401, -12.5, 0, place(2, 6, 0), kind="door_back")
-ch.thing(402, 2, 0, "hatch", 3.0, 0.6, requireSwitch=[S.shutIn], dialogGroup=1020,
+ch.thing_door(401, -12.5, 0, place(2, 6, 0), **CATCH, kind="door_back")
+ch.thing(402, 2, 0, "hatch", 3.0, 0.6, **CATCH, requireSwitch=[S.shutIn], dialogGroup=1020,
          changeSwitch=on(38))
 ch.group(1020, [(ME, "（盖板底下……有声音。）", "敲击"), (ME, "小禾？是你吗？"),
                 (ME, "（没有回答。只有敲击声：咚。咚咚。）")])
@@ -180,7 +183,7 @@ ch.think(1023, "拧下四颗螺丝，盖子掉了下来。",
 ch.thing(405, 6.5, 0.6, "power_box_open", 1.0, 1.3, icon=1, floor=False,
          requireSwitch=[S.powerBoxOpen, S.shutIn],
          miniGame=3)
-ch.thing_door(406, 12, 0, place(5, -7, 0), kind="door_side")
+ch.thing_door(406, 12, 0, place(5, -7, 0), **CATCH, kind="door_side")
 ch.thing(407, -5, 0, "well", 1.8, 1.3, dialogGroup=1024)
 ch.think(1024, "井口压着一块青石板。小时候爹不许我们靠近这口井。")
 ch.map(4, 30, 0, entries=[(-11, 0), (10, 0)], normal=range(401, 408), autos=[401, 402, 403],
@@ -191,7 +194,7 @@ ch.auto(501, requireSwitch=[S.day], mapLightColor=HOUSE_DAY)
 ch.thing(501, 1, 0, "grandpa_bed", 3.2, 1.3, requireSwitch=[S.shutIn], dialogGroup=1025)
 ch.think(1025, "爷爷睡着了。中风以后，他就再没开口说过话。",
          "他枕头底下压着什么东西，硬硬的。我没敢动。")
-ch.thing(502, 1, 0, "grandpa_awake", 3.2, 1.3, icon=1, requireSwitch=[P7.morning, S.charmUnshown],
+ch.thing(502, 1, 0, "grandpa_awake", 3.2, 1.3, **CATCH, icon=1, requireSwitch=[P7.morning, S.charmUnshown],
          useItem=1,
          dialogGroup=1041, triggerDialogGroup=1042, getItem=P11.item("moon"),
          changeSwitch=sw(on(S.moonGiven), off(S.charmUnshown)))
@@ -202,7 +205,7 @@ ch.group(1042, [(ME, "爷爷，你认得这个？"), ("爷爷", "……啊……
 ch.thing(503, 1, 0, "grandpa_bed", 3.2, 1.3, image=501, requireSwitch=[S.moonGiven],
          dialogGroup=1043)
 ch.think(1043, "爷爷闭上了眼睛，嘴唇还在动。看口型，像是\"别去\"。")
-ch.thing_door(504, -8.2, 0, place(4, 10, 0), kind="door_side")
+ch.thing_door(504, -8.2, 0, place(4, 10, 0), **CATCH, kind="door_side")
 ch.map(5, 20, 0, entries=[(-7, 0), (7, 0)], normal=range(501, 505), autos=[501], light=HOUSE_NIGHT)
 
 # ---------------------------------------------------------------- Stretch B: cellar and chase
@@ -219,7 +222,7 @@ ch.think(1027, "墙上刻满了\"正\"字。",
 ch.thing(1305, -7, 0.6, "chain", 1.2, 1.8, floor=False, dialogGroup=1030)
 ch.think(1030, "铁链拴在墙上。链子头上的铁环，只有手腕那么粗。")
 ch.thing(1302, -2, Y_UNDER, "rack", 1.4, 2.0, icon=1, requireSwitch=[S.handlesThere],
-         dialogGroup=1028,
+         dialogGroup=1028, lightType="3,0.7,FFD890",
          getItem=P2.item("handles"), changeSwitch=off(S.handlesThere))
 ch.think(1028, "铁架上挂着四个铁摇把，样子古怪。")
 ch.thing(1303, 3, Y_UNDER, "comb_floor", 0.8, 0.4, icon=1, requireSwitch=[S.combThere],
@@ -227,6 +230,7 @@ ch.thing(1303, 3, Y_UNDER, "comb_floor", 0.8, 0.4, icon=1, requireSwitch=[S.comb
          getItem=P10.item("comb"), changeSwitch=off(S.combThere))
 ch.think(1029, "地上有一把木梳。梳背上刻着一个\"禾\"字。", "是爷爷给小禾削的那把。……她来过这里。")
 ch.thing(1304, 8, Y_UNDER, "chest", 1.8, 1.2, icon=1, miniGame=2)
+ch.thing(1308, 8, Y_UNDER, "chest_opened", 1.8, 1.2, icon=0, requireSwitch=[P2.open])
 ch.think(P2.group("wrongItem"), "箱子四面各有一个方孔，像是插摇把的。", "这个插不进去。")
 ch.thing(1306, 16.5, Y_UNDER, "small_door", 1.3, 1.9, requireSwitch=[S.smallDoorBarred],
          dialogGroup=1034)
@@ -244,7 +248,7 @@ ch.think(1031, "黄纸，朱砂，画着一只抱着灯的蜘蛛。", "背面写
 ch.group(1033,
          [(ME, "（头顶\"咣\"的一声。盖板落下来了。）", "铁门"), (ME, "（……那扇小门，自己开了。）")])
 ch.map(13, 40, Y_UNDER, right=14, entries=[(-17, Y_UNDER), (17.3, Y_UNDER)],
-       normal=[1301, 1302, 1303, 1304, 1305, 1306, 1307], autos=[1301, 1302, 1303, 1304],
+       normal=[1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308], autos=[1301, 1302, 1303, 1304],
        strips=[(5.5, *CHARM), (10.5, *CHARM)], right_limit="15.8,%d" % S.smallDoorBarred,
        light=UNDER,
        player_light=UNDER_PLAYER)
@@ -364,7 +368,7 @@ ch.thing(2204, -7, Y_OUT, "cupboard", 1.4, 2.0, icon=1, requireSwitch=[S.liquorT
          dialogGroup=1055,
          getItem=P9.item("bottle"), changeSwitch=off(S.liquorThere))
 ch.think(1055, "碗柜里有半瓶白酒，标签撕掉了。")
-ch.thing(2205, 1.2, Y_OUT, "tongs", 0.5, 1.2, icon=1, requireSwitch=[S.tongsThere],
+ch.thing(2205, 1.2, Y_OUT, "tongs", 0.5, 1.2, **CATCH, icon=1, requireSwitch=[S.tongsThere],
          dialogGroup=1056,
          getItem=P8.item("chopsticks"), changeSwitch=off(S.tongsThere))
 ch.think(1056, "灶边靠着一双铁火筷子，夹炭用的。")
@@ -414,7 +418,7 @@ ch.group(P11.group("poster"),
          [("告示", "灯母在上，佑我灯坳。"), ("告示", "灯母送子，引灯还愿。"), ("告示", "丁亥年七月十五子时，引灯。"),
                ("告示", "引灯人，赵家女，小禾。"), (ME, "（……就是今晚。）")])
 ch.thing(2303, 16, Y_OUT, "fish_gate_open", 1.8, 3.0, icon=0, requireSwitch=[P13.wayOpen], fadeIn=1)
-ch.thing(2302, 16, Y_OUT, "fish_gate", 1.8, 3.0, icon=1, requireSwitch=[P13.blocking], miniGame=13)
+ch.thing(2302, 16, Y_OUT, "fish_gate", 1.8, 3.0, **CATCH, icon=1, requireSwitch=[P13.blocking], miniGame=13)
 ch.think(P13.group("wrong"), "鱼眼又暗了下去。敲的次数不对。",
          "小禾窗上那张剪纸，每条鱼吐了几个泡？")
 # The shut gate's barrier stops him at x 15, in front of the gate (15.1 to 16.9), within reach.
@@ -451,7 +455,7 @@ ch.think(1072, "山路口拦着一道铁栅门，挂着一把四轮的老锁。"
          "锁轮上刻的不是数字，是月亮、太阳和灯笼。")
 ch.think(1073, "月亮、太阳、灯笼……", "两盏灯笼照山沟，月亮落，日头出。")
 ch.think(1089, "锁头上拴着一小瓶松锈油，是给这把老锁上油用的。顺手收下了。")
-ch.thing(2501, 13, Y_OUT, "iron_gate", 2.4, 3.0, icon=1, requireSwitch=[P4.pending], miniGame=4)
+ch.thing(2501, 13, Y_OUT, "iron_gate", 2.4, 3.0, **CATCH, icon=1, requireSwitch=[P4.pending], miniGame=4)
 ch.thing(2502, 13, Y_OUT, "iron_gate_open", 2.4, 3.0, icon=0)
 ch.map(25, 40, Y_OUT, left=24, right=26, normal=[2502, 2501], autos=[2094],
        strips=[(9, 2501, 2502, 2503, 2504), (14, 2510, 2511)], right_limit="12,%d" % P4.locked,
@@ -473,7 +477,7 @@ ch.think(1075, "门上也画着那只抱灯的蜘蛛，和符上的一模一样�
 ch.thing(2602, 8, Y_OUT, "keypad_door", 1.8, 3.0, image=2601, icon=1,
          requireSwitch=[P5.pending, P5.code],
          miniGame=5)
-ch.thing_door(2603, 8, Y_OUT, place(28, -8, -1.04), kind="door_dark", w=1.8, h=3.0,
+ch.thing_door(2603, 8, Y_OUT, place(28, -8, -1.04), **CATCH, kind="door_dark", w=1.8, h=3.0,
               requireSwitch=[P5.solved])
 ch.map(26, 34, Y_OUT, left=25, entries=[(-14.3, Y_OUT), (9, Y_OUT)],
        normal=[2604, 2601, 2602, 2603], autos=[2601, 2602], light=NIGHT2,
@@ -484,12 +488,12 @@ ch.auto(2801, dialogGroup=1077, changeSwitch=on(66, 77, 78, 79), stopBGM=1)
 ch.stop(2802, 66)
 ch.think(1077, "后屋里没有神像。", "一张供桌，一台旧收音机，一盏没点的白灯笼。",
          "墙角一张行军床。床上的被子，是小禾的。")
-ch.thing(2801, 0, Y_OUT, "back_table", 2.6, 1.4, icon=1, showPanel=9)
+ch.thing(2801, 0, Y_OUT, "back_table", 2.6, 1.4, **CATCH, icon=1, showPanel=9)
 ch.thing(2802, -3.5, Y_OUT, "old_radio", 1.0, 0.8, floor=False, dialogGroup=1086)
 ch.think(1086, "收音机的旋钮上全是油泥。拧开，只有沙沙声。")
 ch.thing(2803, 5, Y_OUT, "camp_bed", 2.6, 0.9, dialogGroup=1087)
 ch.think(1087, "枕边掉着一根红头绳。她被关在这儿过。")
-ch.thing_door(2804, -9.2, Y_OUT, place(26, 9, -1.04), kind="door_dark")
+ch.thing_door(2804, -9.2, Y_OUT, place(26, 9, -1.04), **CATCH, kind="door_dark")
 ch.map(28, 22, Y_OUT, entries=[(-8, Y_OUT), (8, Y_OUT)], normal=range(2801, 2805),
        autos=[2801, 2802], light=NIGHT2, player_light=NIGHT2_PLAYER)
 

@@ -7,7 +7,8 @@ import os
 import random
 
 from lantern.art import (BG_PPU, CANDLE, INK, PAPER, RED, SOOT, STONE, WOOD,
-                         Registry, box, brush, ellipse, glow, grain, line, svg, write)
+                         Registry, box, brush, catch_light, ellipse, glint, glow, grain, line, svg,
+                         write)
 
 OBJECTS = Registry("map object")
 ITEMS = Registry("item")
@@ -63,6 +64,9 @@ def _object_door(kind, W, H, rnd):
         b += ellipse(W * 0.5, H * 0.5, 10, 12, "#6e6a62", 1, INK, 3)
     if kind == "door_dark":
         b += ellipse(W / 2, H * 0.3, W * 0.2, W * 0.2, RED, 0.5)
+    # the lamp's light along the jamb and the lintel, and on the knob
+    b += catch_light(rnd, 10, 10, 10, H - 6, 4) + catch_light(rnd, 10, 10, W - 10, 10, 4)
+    b += glint(W * 0.78 - 1, H * 0.52 - 1, 3)
     return b
 
 
@@ -236,6 +240,9 @@ def _object_hatch(kind, W, H, rnd):
     if kind == "hatch":
         b += ellipse(W / 2, H * 0.6, 12, 8, "#2a2a28", 1, INK, 3)
         b += line(rnd, W * 0.7, H * 0.2, W * 0.95, H * 0.1, 6, INK)
+        b += catch_light(rnd, 8, H * 0.3 + 3, W - 8, H * 0.3 + 3, 4)
+        b += catch_light(rnd, 8, H * 0.3 + 3, 8, H * 0.88, 3)
+        b += glint(W / 2 + 6, H * 0.57, 3)
     else:
         b += grain(rnd, W, H, 40, "#5a5650", 0.5, 3)
     return b
@@ -306,14 +313,23 @@ def _object_chain(kind, W, H, rnd):
 
 @OBJECTS.kind("rack")
 def _object_rack(kind, W, H, rnd):
-    b = ""
-    b += line(rnd, 10, 10, 10, H - 4, 8, "#8a8a84")
-    b += line(rnd, W - 10, 10, W - 10, H - 4, 8, "#8a8a84")
-    b += line(rnd, 10, H * 0.2, W - 10, H * 0.2, 6, "#8a8a84")
+    """The iron rack with its four cranks. In the cellar's dark it must be found: a dark board
+    behind it, the pale iron outlined in ink, and the lamp's light caught on every crank."""
+    b = glow(W / 2, H * 0.4, W * 0.55, CANDLE, 0.35, "rack")
+    b += box(rnd, 4, H * 0.12, W - 8, H * 0.56, "#2a2018", width=4)
+    for x1, y1, x2, y2, w in ((10, 10, 10, H - 4, 8), (W - 10, 10, W - 10, H - 4, 8),
+                              (10, H * 0.2, W - 10, H * 0.2, 6)):
+        b += line(rnd, x1, y1, x2, y2, w + 5, INK)
+        b += line(rnd, x1, y1, x2, y2, w, "#a8a8a0")
     for i in range(4):
         x = 30 + i * (W - 60) / 3
-        b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#c8c8bc")
-        b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#c8c8bc")
+        b += line(rnd, x, H * 0.2, x, H * 0.55, 11, INK)
+        b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 13, INK)
+        b += line(rnd, x, H * 0.2, x, H * 0.55, 6, "#dcdcd0")
+        b += line(rnd, x, H * 0.55, x + 18, H * 0.55, 8, "#dcdcd0")
+        # the lamp's light along the crank's edge, and its glint
+        b += line(rnd, x - 2, H * 0.24, x - 2, H * 0.5, 2.5, "#ffe2a0", 0.9, wobble=0.5)
+        b += ellipse(x + 18, H * 0.55, 4, 4, "#fff4d0", 0.95)
     return b
 
 
@@ -324,13 +340,48 @@ def _object_comb_floor(kind, W, H, rnd):
     return b
 
 
+def square_hole(x, y, w, h):
+    return '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#0d0b09" stroke="#9a9a90" stroke-width="3"/>' % (
+        x, y, w, h)
+
+
 @OBJECTS.kind("chest")
 def _object_chest(kind, W, H, rnd):
+    """The bolted box, seen a little from one corner: iron bands, and on every side a square
+    hole for a crank."""
     b = ""
-    b += box(rnd, 6, H * 0.15, W - 12, H * 0.8, "#8a6a44", width=6)
-    for x in (0.2, 0.5, 0.8):
+    side = W * 0.2
+    b += box(rnd, 6, H * 0.15, W - 12 - side, H * 0.8, "#8a6a44", width=6)
+    b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#6a5030" stroke="%s" stroke-width="5"/>' % (
+        W - 6 - side, H * 0.15, W - 6, H * 0.06, W - 6, H * 0.86, W - 6 - side, H * 0.95, INK)
+    b += '<path d="M6 %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#9a7a52" stroke="%s" stroke-width="5"/>' % (
+        H * 0.15, side, H * 0.06, W - 6, H * 0.06, W - 6 - side, H * 0.15, INK)
+    for x in (0.2, 0.62):
         b += line(rnd, W * x, H * 0.15, W * x, H * 0.95, 8, "#6e6a62")
-    b += box(rnd, W * 0.45, H * 0.45, W * 0.1, H * 0.12, "#1c1a18", width=2)
+    front = (W - 12 - side) / 2 + 6
+    b += square_hole(front - H * 0.08, H * 0.47, H * 0.16, H * 0.16)
+    b += square_hole(W - 6 - side * 0.7, H * 0.45, side * 0.4, H * 0.15)
+    b += square_hole(W * 0.45, H * 0.08, W * 0.1, H * 0.045)
+    return b
+
+
+@OBJECTS.kind("chest_opened")
+def _object_chest_opened(kind, W, H, rnd):
+    """The bolted box once its bolts are drawn: the lid stands open against the wall and the
+    dark inside shows."""
+    b = ""
+    side = W * 0.2
+    b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#7a5a38" stroke="%s" stroke-width="5"/>' % (
+        6, H * 0.15, side, H * 0.0 + 4, W - 6, 4, W - 6 - side, H * 0.15, INK)
+    b += box(rnd, 6, H * 0.15, W - 12 - side, H * 0.8, "#8a6a44", width=6)
+    b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#6a5030" stroke="%s" stroke-width="5"/>' % (
+        W - 6 - side, H * 0.15, W - 6, H * 0.06, W - 6, H * 0.86, W - 6 - side, H * 0.95, INK)
+    b += box(rnd, 14, H * 0.17, W - 28 - side, H * 0.16, "#0d0b09", width=3)
+    for x in (0.2, 0.62):
+        b += line(rnd, W * x, H * 0.33, W * x, H * 0.95, 8, "#6e6a62")
+    front = (W - 12 - side) / 2 + 6
+    b += square_hole(front - H * 0.08, H * 0.47, H * 0.16, H * 0.16)
+    b += square_hole(W - 6 - side * 0.7, H * 0.45, side * 0.4, H * 0.15)
     return b
 
 
@@ -423,6 +474,9 @@ def _object_tongs(kind, W, H, rnd):
     b = ""
     b += line(rnd, W * 0.4, 6, W * 0.45, H - 4, 7, "#3a3a38")
     b += line(rnd, W * 0.6, 6, W * 0.55, H - 4, 7, "#3a3a38")
+    b += catch_light(rnd, W * 0.4 - 3, 10, W * 0.45 - 3, H - 8, 4)
+    b += catch_light(rnd, W * 0.6 + 3, 10, W * 0.55 + 3, H - 8, 4)
+    b += glint(W * 0.5, 10, 5) + glint(W * 0.45, H - 8, 4) + glint(W * 0.55, H - 8, 4)
     return b
 
 
@@ -488,6 +542,8 @@ def _object_fish_gate(kind, W, H, rnd):
         for r in range(3):
             for c in range(5):
                 b += fish(W * (0.15 + c * 0.175), H * (0.3 + r * 0.18), 9, "#c8a870")
+        b += catch_light(rnd, 12, 12, W - 12, 12, 4) + catch_light(rnd, 12, 12, 12, H - 8, 4)
+        b += catch_light(rnd, W - 12, 12, W - 12, H - 8, 4)
     else:
         b += box(rnd, 6, 6, W - 12, H - 8, "#0d0b09", width=7)
         b += glow(W / 2, H * 0.6, W * 0.6, "#8ea0b0", 0.3, "fg")
@@ -533,6 +589,11 @@ def _object_iron_gate(kind, W, H, rnd):
         for i in range(6):
             b += ellipse(W * (0.3 + i * 0.08), H * (0.45 + (i % 2) * 0.05), 10, 7, "none", 1, "#7a7a70", 5)
         b += box(rnd, W * 0.42, H * 0.5, W * 0.16, H * 0.14, "#6a5a40", width=4)
+        for i in range(7):
+            x = 12 + i * (W - 24) / 6 - 3
+            b += catch_light(rnd, x, 10, x, H - 8, 2.5)
+        b += catch_light(rnd, 10, H * 0.15 - 3, W - 10, H * 0.15 - 3, 2.5)
+        b += glint(W * 0.5, H * 0.57, 4)
     else:
         b += line(rnd, 12, 6, 12, H - 4, 8, "#3a3a3c")
         b += '<path d="M14 %.1f L%d %.1f L%d %.1f L14 %.1f" fill="none" stroke="#3a3a3c" stroke-width="7"/>' % (
@@ -569,6 +630,9 @@ def _object_back_table(kind, W, H, rnd):
     b += box(rnd, 6, H * 0.3, W - 12, H * 0.2, "#3a2418", width=5)
     b += line(rnd, 24, H * 0.5, 24, H - 4, 9, "#3a2418")
     b += line(rnd, W - 24, H * 0.5, W - 24, H - 4, 9, "#3a2418")
+    b += catch_light(rnd, 10, H * 0.3 + 2, W - 10, H * 0.3 + 2, 5)
+    b += catch_light(rnd, 10, H * 0.5 - 3, W - 10, H * 0.5 - 3, 3)
+    b += catch_light(rnd, 20, H * 0.52, 20, H - 8, 3) + catch_light(rnd, W - 28, H * 0.52, W - 28, H - 8, 3)
     b += lantern(rnd, W / 2, H * 0.1, 14, paper="#fbf8ef")
     return b
 
@@ -678,9 +742,16 @@ ITEM_KIND = {6: "matches", 1: "candy", 7: "screwdriver", 8: "handles", 41: "comb
 
 @ITEMS.kind("screwdriver")
 def _item_screwdriver(kind, rnd, seed):
-    b = ""
-    b += line(rnd, 30, 98, 64, 64, 18, "#b8432e")
-    b += line(rnd, 64, 64, 104, 24, 6, "#c8c8c0")
+    """A screwdriver, not a knife: a round ridged handle, a steel collar, a thin even shaft and
+    a flat tip with a square end."""
+    b = '<g transform="rotate(-45 64 64)">'
+    b += '<rect x="14" y="52" width="46" height="24" rx="11" fill="#b8432e" stroke="%s" stroke-width="4"/>' % INK
+    for x in (24, 33, 42, 51):
+        b += '<path d="M%d 56 v16" stroke="%s" stroke-width="2.5" opacity="0.55"/>' % (x, INK)
+    b += '<rect x="58" y="57" width="8" height="14" fill="#9a9a90" stroke="%s" stroke-width="2.5"/>' % INK
+    b += '<rect x="66" y="61" width="38" height="6" fill="#c8c8c0" stroke="%s" stroke-width="2"/>' % INK
+    b += '<path d="M104 60 L114 58.5 L114 69.5 L104 68 Z" fill="#d8d8d0" stroke="%s" stroke-width="2"/>' % INK
+    b += '</g>'
     return b
 
 
@@ -817,28 +888,74 @@ BACKGROUNDS = {
 }
 
 
+OUTDOOR = ("street", "threshing", "pond", "path", "yard")
+UNDER = ("cellar", "tunnel", "cave")
+FAR_PPU = 25  # the far layer is soft and far off: a quarter of a background's pixels
+NEAR_HEIGHT = 1.8  # world units: the near layer runs along the bottom, below the floor line
+NEAR_FACTOR = 1.3  # as fast as the near layer passes (MapDepth): it spans the map times this
+
+
+def floor_of(player_y, ppu=BG_PPU):
+    return (5.4 - (player_y - 1.15)) * ppu
+
+
+def band_bottom(floor, kind):
+    """How far down (in background pixels) the far layer must reach: to the floor line outdoors,
+    where the sky meets the hills, else to the foot of the windows and clefts it shows through."""
+    if kind in OUTDOOR:
+        return floor
+    return 70 + floor * 0.38 + 14
+
+
+def holes(rnd, W, floor, kind):
+    """The openings the middle picture leaves in its wall for the far layer to show through:
+    windows in a house, clefts in rock. Each is (x, y, w, h)."""
+    out = []
+    if kind in UNDER:
+        x = rnd.uniform(120, 300)
+        while x < W - 200:
+            y = rnd.uniform(30, 70)
+            w, h = rnd.uniform(70, 130), rnd.uniform(110, band_bottom(floor, kind) - y - 10)
+            out.append((x, y, w, h))
+            x += w + rnd.uniform(420, 800)
+    else:
+        x = rnd.uniform(140, 260)
+        while x < W - 220:
+            out.append((x, 70, rnd.uniform(110, 150), floor * 0.38))
+            x += rnd.uniform(560, 900)
+    return out
+
+
+def opening_path(x, y, w, h, cleft):
+    if not cleft:
+        return "M%.1f %.1f h%.1f v%.1f h%.1f Z" % (x, y, w, h, -w)
+    # a cleft is narrower at its ends
+    return "M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z" % (
+        x + w / 2, y, x + w * 1.1, y + h / 2, x + w / 2, y + h, x - w * 0.1, y + h / 2, x + w / 2, y)
+
+
 def draw_background(m, kind, width_units, player_y):
-    """Background picture number m (the map's own number, or 101 for map 1)."""
+    """The middle layer of map m (the map's own number, or 101 for map 1): the floor, the walls,
+    houses and trees the player walks among. Its sky, and the openings in its walls, are left
+    clear for the far layer behind it."""
     W, H = int(width_units * BG_PPU), int(10.8 * BG_PPU)
-    floor = (5.4 - (player_y - 1.15)) * BG_PPU
+    floor = floor_of(player_y)
     rnd = random.Random(m * 7919)
-    outdoor = kind in ("street", "threshing", "pond", "path", "yard")
-    under = kind in ("cellar", "tunnel", "cave")
-    sky = "#b8b4a8" if outdoor else ("#3a3630" if under else "#a89a80")
+    outdoor = kind in OUTDOOR
+    under = kind in UNDER
     ground = "#7a6a52" if outdoor else ("#4e463c" if under else "#6a563e")
-    b = ('<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
-         '<stop offset="1" stop-color="%s"/></linearGradient></defs>' % (
-             sky, "#8a8272" if outdoor else "#5a5042"))
-    b += '<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)
+    b = ""
     if outdoor:
-        for layer, (tone, base, amp) in enumerate((("#8a8a86", 0.55, 0.3), ("#6a6a66", 0.65, 0.18))):
-            pts = ["0 %.1f" % (floor * base)]
-            x = 0
+        if kind == "yard":
+            # the courtyard's wall with its tiled top, the house's back beyond it
+            top = floor - 150
+            b += box(rnd, 0, top, W, floor - top, "#9a8e76", width=4)
+            b += '<path d="M0 %.1f L%d %.1f L%d %.1f L0 %.1f Z" fill="%s"/>' % (
+                top - 26, W, top - 26, W, top + 6, top + 6, SOOT)
+            x = rnd.uniform(40, 120)
             while x < W:
-                x += rnd.uniform(60, 160)
-                pts.append("%.1f %.1f" % (x, floor * (base - amp * rnd.random())))
-            b += '<path d="M%s L%d %.1f L0 %.1f Z" fill="%s" opacity="0.85"/>' % (
-                " L".join(pts), W, floor, floor, tone)
+                b += line(rnd, x, top + 10, x + rnd.uniform(-6, 6), floor, 3, "#5a5040", 0.5)
+                x += rnd.uniform(90, 200)
         if kind in ("street", "threshing"):
             x = rnd.uniform(20, 120)
             while x < W - 100:
@@ -860,9 +977,16 @@ def draw_background(m, kind, width_units, player_y):
                 x += rnd.uniform(120, 300)
     elif under:
         # light stone: the dark comes from the map's light, the lantern shows what is there
-        b += '<rect width="%d" height="%d" fill="#6a6256"/>' % (W, H)
+        clefts = holes(rnd, W, floor, kind)
+        b += '<path d="M0 0 H%d V%.1f H0 Z %s" fill="#6a6256" fill-rule="evenodd"/>' % (
+            W, floor, " ".join(opening_path(*c, True) for c in clefts))
+        for x, y, w, h in clefts:
+            b += '<path d="%s" fill="none" stroke="%s" stroke-width="5" opacity="0.8"/>' % (
+                opening_path(x, y, w, h, True), INK)
         for _ in range(int(W / 40)):
             x, y = rnd.uniform(0, W), rnd.uniform(0, floor)
+            if any(cx - 30 < x < cx + cw + 30 and cy - 20 < y < cy + ch + 20 for cx, cy, cw, ch in clefts):
+                continue
             b += ellipse(x, y, rnd.uniform(20, 60), rnd.uniform(12, 40), "#7e7668", 0.8, INK, 1.5)
         if kind == "cave":
             for i in range(int(W / 28)):
@@ -875,7 +999,15 @@ def draw_background(m, kind, width_units, player_y):
                 x += rnd.uniform(200, 320)
     else:
         wall = {"hall": "#8a7a62", "shrine": "#5a3a2c", "backroom": "#4a3a30"}.get(kind, "#9a8a6e")
-        b += '<rect width="%d" height="%.1f" fill="%s"/>' % (W, floor, wall)
+        windows = holes(rnd, W, floor, kind)
+        b += '<path d="M0 0 H%d V%.1f H0 Z %s" fill="%s" fill-rule="evenodd"/>' % (
+            W, floor, " ".join(opening_path(*w, False) for w in windows), wall)
+        for x, y, w, h in windows:
+            # the lattice and the sill of each window
+            b += box(rnd, x, y, w, h, "none", width=7)
+            b += line(rnd, x + w / 2, y, x + w / 2, y + h, 4, INK)
+            b += line(rnd, x, y + h / 2, x + w, y + h / 2, 4, INK)
+            b += box(rnd, x - 10, y + h, w + 20, 12, "#3a2a1c", width=3)
         x = 0
         while x < W:
             b += line(rnd, x, 0, x, floor, 12, "#3a2a1c", 0.9)
@@ -885,6 +1017,13 @@ def draw_background(m, kind, width_units, player_y):
             for i in range(int(W / 160)):
                 b += lantern(rnd, 60 + i * 160 + rnd.uniform(-20, 20), 90, 10,
                              lit=kind == "shrine", mark=kind == "shrine")
+        if m == 27:
+            # the lantern frames that hang on 许婆's inner walls: bamboo ribs, no paper yet
+            x = rnd.uniform(80, 140)
+            while x < W - 80:
+                if not any(wx - 40 < x < wx + ww + 40 for wx, _, ww, _ in windows):
+                    b += lantern_frame(rnd, x, 150 + rnd.uniform(-12, 12), rnd.uniform(18, 24))
+                x += rnd.uniform(110, 170)
         if m == 101:
             # the nightstand under the matches, the desk under the lamp and the candy, the bed
             for cx, wu, hu in ((-8.5, 1.0, 0.7), (-2.0, 3.2, 0.75), (-11.5, 2.6, 0.8)):
@@ -894,11 +1033,133 @@ def draw_background(m, kind, width_units, player_y):
     b += line(rnd, 0, floor, W, floor, 5, INK, 0.9, steps=max(6, int(W / 120)))
     b += grain(rnd, W, H, int(W * 0.5), INK, 0.12, 1.6)
     b += grain(rnd, W, H, int(W * 0.2), "#fff6e0", 0.06, 1.2)
-    # ink darkening at the top and bottom edges, as on an old scroll
-    b += ('<defs><linearGradient id="edge" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#000" stop-opacity="0.45"/>'
-          '<stop offset="0.25" stop-color="#000" stop-opacity="0"/><stop offset="0.8" stop-color="#000" stop-opacity="0"/>'
-          '<stop offset="1" stop-color="#000" stop-opacity="0.5"/></linearGradient></defs>'
-          '<rect width="%d" height="%d" fill="url(#edge)"/>' % (W, H))
+    b += edge_shade(W, H)
+    return svg(W, H, b)
+
+
+def edge_shade(W, H):
+    """Ink darkening at the top and bottom edges, as on an old scroll."""
+    return ('<defs><linearGradient id="edge" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#000" stop-opacity="0.45"/>'
+            '<stop offset="0.25" stop-color="#000" stop-opacity="0"/><stop offset="0.8" stop-color="#000" stop-opacity="0"/>'
+            '<stop offset="1" stop-color="#000" stop-opacity="0.5"/></linearGradient></defs>'
+            '<rect width="%d" height="%d" fill="url(#edge)"/>' % (W, H))
+
+
+def lantern_frame(rnd, cx, cy, r):
+    """An unpapered lantern: the hoop top and bottom, the bamboo ribs between, on its cord."""
+    b = line(rnd, cx, cy - r * 2.0, cx, cy - r * 1.05, 2.5, INK)
+    b += ellipse(cx, cy - r, r * 0.5, r * 0.16, "none", 1, INK, 3)
+    b += ellipse(cx, cy + r, r * 0.5, r * 0.16, "none", 1, INK, 3)
+    for k in (-0.85, -0.4, 0, 0.4, 0.85):
+        b += '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="none" stroke="%s" stroke-width="2.5"/>' % (
+            cx + k * r * 0.5, cy - r, cx + k * r * 1.2, cy, cx + k * r * 0.5, cy + r, "#c8a870")
+    return b
+
+
+def draw_far(m, kind, width_units, player_y):
+    """The far layer of map m: the sky and the hills over the roofs outdoors, the night seen
+    through the windows of a house, the deeper rock behind the clefts below ground. It passes
+    slower than the world, so it spans the map's width at a quarter of its pixels."""
+    W = int(width_units * FAR_PPU)
+    floor = floor_of(player_y, FAR_PPU)
+    H = int(math.ceil(band_bottom(floor_of(player_y), kind) * FAR_PPU / BG_PPU))
+    rnd = random.Random(m * 104729)
+    if kind in OUTDOOR:
+        b = ('<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#b8b4a8"/>'
+             '<stop offset="1" stop-color="#8a8272"/></linearGradient></defs>')
+        b += '<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)
+        for i in range(int(W / 90)):
+            cx, cy = rnd.uniform(0, W), rnd.uniform(14, floor * 0.3)
+            b += ellipse(cx, cy, rnd.uniform(20, 46), rnd.uniform(4, 8), "#d4d0c4", 0.5)
+        for tone, base, amp in (("#8a8a86", 0.55, 0.3), ("#6a6a66", 0.65, 0.18), ("#5a5a54", 0.8, 0.08)):
+            pts = ["0 %.1f" % (floor * base)]
+            x = 0
+            while x < W:
+                x += rnd.uniform(30, 80)
+                pts.append("%.1f %.1f" % (x, floor * (base - amp * rnd.random())))
+            b += '<path d="M%s L%d %.1f L0 %.1f Z" fill="%s" opacity="0.85"/>' % (
+                " L".join(pts), W, floor, floor, tone)
+        # the far village's roofs along the foot of the hills
+        x = rnd.uniform(10, 60)
+        while x < W - 30:
+            hw = rnd.uniform(24, 50)
+            y = floor * 0.8
+            b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s" opacity="0.55"/>' % (
+                x, y, x + hw / 2, y - hw * 0.35, x + hw, y, SOOT)
+            x += hw + rnd.uniform(20, 140)
+        b += '<rect y="%.1f" width="%d" height="%.1f" fill="#6a6256"/>' % (floor, W, H - floor)
+    elif kind in UNDER:
+        b = '<rect width="%d" height="%d" fill="#2a2620"/>' % (W, H)
+        for _ in range(int(W / 16)):
+            b += ellipse(rnd.uniform(0, W), rnd.uniform(0, floor), rnd.uniform(8, 24), rnd.uniform(5, 16),
+                         "#3a342c", 0.9, INK, 1)
+        for _ in range(int(W / 60)):
+            # a far glint of wet stone, or a lamp left burning deeper in
+            b += glow(rnd.uniform(0, W), rnd.uniform(20, floor - 20), rnd.uniform(5, 9), CANDLE, 0.35,
+                      "fg%d" % rnd.randrange(10 ** 6))
+    else:
+        # outside the windows: the neighbours' roofs and a tree against the sky (the map's light
+        # makes it day or night)
+        b = ('<defs><linearGradient id="out" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#a8a8a0"/>'
+             '<stop offset="1" stop-color="#8a867a"/></linearGradient></defs>')
+        b += '<rect width="%d" height="%d" fill="url(#out)"/>' % (W, H)
+        x = rnd.uniform(0, 40)
+        while x < W:
+            hw, hh = rnd.uniform(50, 90), rnd.uniform(16, 28)
+            y = H * 0.85
+            b += box(rnd, x, y - hh, hw, hh + floor, "#7a7466", width=2)
+            b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s"/>' % (
+                x - 6, y - hh, x + hw / 2, y - hh - 20, x + hw + 6, y - hh, SOOT)
+            tx = x + hw + rnd.uniform(10, 30)
+            b += brush(rnd, [(tx, y + 10), (tx + 2, y - 24), (tx - 3, y - 44)], 6, "#2a2a26", 0.9)
+            b += ellipse(tx - 3, y - 48, 18, 12, "#3a4036", 0.9)
+            x += hw + rnd.uniform(60, 120)
+    b += grain(rnd, W, H, int(W * 0.4), INK, 0.1, 1.0)
+    b += edge_shade(W, H)
+    return svg(W, H, b)
+
+
+def draw_near(m, kind, width_units):
+    """The near layer of map m: what stands between the player and the eye, below the floor
+    line (grass and stones outdoors, jars and a bench's end indoors, rocks below ground), dark
+    against the floor. It passes faster than the world, so it spans the map's width times the
+    near factor; mostly clear, so it hides nothing."""
+    W, H = int(math.ceil(width_units * NEAR_FACTOR) * BG_PPU), int(NEAR_HEIGHT * BG_PPU)
+    rnd = random.Random(m * 15485863)
+    b = ""
+    x = rnd.uniform(30, 200)
+    while x < W - 40:
+        if kind in OUTDOOR:
+            for k in range(rnd.randint(4, 8)):
+                gx = x + rnd.uniform(-30, 30)
+                tall = rnd.uniform(36, 80)
+                b += brush(rnd, [(gx, H), (gx + rnd.uniform(-8, 8), H - tall * 0.5),
+                                 (gx + rnd.uniform(-26, 26), H - tall)], 7, "#1f2418", 0.9)
+            if rnd.random() < 0.5:
+                b += ellipse(x + rnd.uniform(20, 60), H - 8, rnd.uniform(26, 50), rnd.uniform(14, 26), SOOT, 0.95, INK, 3)
+            if kind in ("street", "threshing", "yard") and rnd.random() < 0.35:
+                b += box(rnd, x + 50, H - 86, 16, 86, "#2a2218", width=3)
+        elif kind in UNDER:
+            b += '<path d="M%.1f %d L%.1f %.1f L%.1f %.1f L%.1f %d Z" fill="%s" stroke="%s" stroke-width="3"/>' % (
+                x - 40, H, x - 12, H - rnd.uniform(40, 80), x + 14, H - rnd.uniform(30, 66), x + 46, H, SOOT, INK)
+            b += ellipse(x + 70, H - 6, rnd.uniform(30, 50), rnd.uniform(12, 22), "#1e1a16", 0.95, INK, 2)
+        else:
+            choice = rnd.random()
+            if choice < 0.45:
+                # a jar with a cloth over its mouth
+                b += ellipse(x, H - 38, 30, 36, "#2a2018", 0.95, INK, 3)
+                b += ellipse(x, H - 72, 22, 7, "#3a2a1c", 1, INK, 2)
+            elif choice < 0.8:
+                # the end of a bench
+                b += box(rnd, x - 60, H - 62, 120, 14, "#2a2018", width=3)
+                b += line(rnd, x - 48, H - 50, x - 52, H, 8, "#1a1410")
+                b += line(rnd, x + 48, H - 50, x + 52, H, 8, "#1a1410")
+            else:
+                # a basket of kindling
+                b += box(rnd, x - 34, H - 50, 68, 50, "#3a2e1e", width=3)
+                for k in range(5):
+                    b += line(rnd, x - 26 + k * 12, H - 50, x - 30 + k * 14, H - 80, 4, "#2a2018")
+        x += rnd.uniform(380, 900)
     return svg(W, H, b)
 
 
@@ -1192,7 +1453,19 @@ def _hint_7(k, b, W, H, rnd):
 
 @HINTS.kind(8)
 def _hint_8(k, b, W, H, rnd):
-    b = pictogram(rnd, ["greens"], "stones_night")
+    """The greens go on the bare ground before the crack between the night stones."""
+    b += placed(picture("greens", 3), 190, H / 2, 260)
+    b += arrow(rnd, 340, H / 2, 520)
+    ground = H * 0.72
+    b += '<rect x="540" y="%.1f" width="380" height="%.1f" fill="#7a6a52"/>' % (ground, H - ground - 40)
+    b += line(rnd, 540, ground, 920, ground, 5, INK)
+    b += '<path d="M600 %.1f Q610 %.1f 700 %.1f L712 %.1f Z" fill="#6e6a62" stroke="%s" stroke-width="5"/>' % (
+        ground, ground - 200, ground - 215, ground, INK)
+    b += '<path d="M724 %.1f L736 %.1f Q830 %.1f 860 %.1f Z" fill="#6e6a62" stroke="%s" stroke-width="5"/>' % (
+        ground, ground - 205, ground - 190, ground, INK)
+    b += '<path d="M700 %.1f L712 %.1f L724 %.1f L736 %.1f Z" fill="#0d0b09"/>' % (
+        ground - 215, ground, ground, ground - 205)
+    b += ellipse(718, ground + 30, 70, 18, "none", 1, RED, 5)
     return b
 
 
@@ -1277,7 +1550,17 @@ def draw_puzzle_tip(k):
     return svg(W, H, b)
 
 
+def draw_spell():
+    """The charm as puzzle 2 shows it in the opened box: the item's own picture (item 3, the
+    same strokes), on the card the puzzle lays it out on."""
+    W, H, s = 110, 190, 1.8
+    body = ITEMS.draw("charm", random.Random(3), 3)
+    return svg(W, H, '<g transform="translate(%.1f %.1f) scale(%.2f)">%s</g>' % (
+        W / 2 - 64 * s, H / 2 - 64 * s, s, body))
+
+
 def draw_all(assets, objects, widths, story_tips, puzzle_tips):
+    write(assets, "MiniGame2", "Spell", draw_spell())
     for index, (kind, w, h) in objects.items():
         write(assets, "MapEvent", str(index), draw_object(kind, w, h, index))
     for number, kind in ITEM_KIND.items():
@@ -1289,7 +1572,9 @@ def draw_all(assets, objects, widths, story_tips, puzzle_tips):
     for k in range(1, len(puzzle_tips) + 1):
         write(assets, "MiniGameTips", str(k), draw_puzzle_tip(k))
     for m, (width, y) in widths.items():
-        write(assets, "Map", str(m), draw_background(m, BACKGROUNDS[m], width, y),
-              side={"pixelsPerUnit": BG_PPU})
+        kind = BACKGROUNDS[m]
+        write(assets, "Map", str(m), draw_background(m, kind, width, y), side={"pixelsPerUnit": BG_PPU})
+        write(assets, "Map", "%d-far" % m, draw_far(m, kind, width, y), side={"pixelsPerUnit": FAR_PPU})
+        write(assets, "Map", "%d-near" % m, draw_near(m, kind, width), side={"pixelsPerUnit": BG_PPU})
 
 

@@ -8,7 +8,7 @@ import random
 
 from chapter1_art import OBJECTS as CHAPTER1_OBJECTS, figure, lantern
 from lantern.art import (BG_PPU, CANDLE, INK, PAPER, RED, SOOT, STONE, WOOD, Registry, box, brush,
-                         ellipse, glow, grain, line, svg, write)
+                         catch_light, ellipse, glint, glow, grain, line, svg, write)
 
 OBJECTS = Registry("map object")
 ITEMS = Registry("item")
@@ -226,6 +226,10 @@ def _coal(kind, W, H, rnd):
     for _ in range(14):
         b += ellipse(rnd.uniform(W * 0.15, W * 0.85), rnd.uniform(H * 0.4, H * 0.85),
                      rnd.uniform(10, 22), rnd.uniform(8, 14), "#1a1816", 1, "#5a5650", 2)
+    # coal shines where the lantern's light falls on it
+    for _ in range(6):
+        b += glint(rnd.uniform(W * 0.2, W * 0.8), rnd.uniform(H * 0.4, H * 0.8), rnd.uniform(2.5, 4))
+    b += catch_light(rnd, W * 0.2, H * 0.42, W * 0.8, H * 0.4, 3)
     return b
 
 

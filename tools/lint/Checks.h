@@ -52,6 +52,10 @@ void CheckSwitchFlow(const LintContext& context, Report& report);
 // It needs no tables, so it runs whatever they hold.
 void CheckLimits(const AssetFolder& assets, Report& report);
 
+// Every object the player uses on a map stands out from the background behind it (and the far
+// layer where the background is clear) under the map's light and his lantern's.
+void CheckContrast(const LintContext& context, Report& report);
+
 // Warnings for records nothing uses and records that are empty.
 void CheckUsage(const LintContext& context, Report& report);
 

@@ -26,6 +26,7 @@ Report RunLint(const std::string& assetsDir) {
     CheckReachability(context, report);
     CheckPuzzles(context, report);
     CheckSwitchFlow(context, report);
+    CheckContrast(context, report);
     CheckUsage(context, report);
     return report;
 }

@@ -33,8 +33,9 @@ enum class Kind {
     Facts,           // a puzzle's facts file that cannot be read as it should
     SwitchFlow,      // a switch read that nothing sets, or set that nothing reads
     Replay,          // a chapter's end that resuming its save would play again
-    Picture,  // an SVG the game will not draw: not well-formed, or declaring too large a size
-    Limit,    // a template or scene file past a limit: nested too deep, a number out of range
+    Picture,   // an SVG the game will not draw: not well-formed, or declaring too large a size
+    Limit,     // a template or scene file past a limit: nested too deep, a number out of range
+    Contrast,  // an object to use that hardly stands out from the background behind it
 };
 
 struct Finding {

@@ -38,6 +38,7 @@ class Registry:
 INK, SOOT, PAPER, PAPER_DARK, RED, CANDLE, WOOD, STONE = (
     "#17140f", "#2b2620", "#d8ccb0", "#a89878", "#8e2b22", "#e8b860", "#5a4630", "#6e6a62")
 BG_PPU = 50  # backgrounds are drawn at half resolution: 50 px per world unit
+LAMPLIT = "#f0d8a0"  # the lantern's light caught on an edge
 
 
 def svg(w, h, body):
@@ -121,3 +122,13 @@ def glow(cx, cy, r, colour=CANDLE, opacity=0.6, gid="g"):
             '<stop offset="100%%" stop-color="%s" stop-opacity="0"/></radialGradient></defs>'
             '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#%s)"/>' % (
                 gid, colour, opacity, colour, cx, cy, r, gid))
+
+
+def catch_light(rnd, x1, y1, x2, y2, width=3.0):
+    """The lantern's light caught along an edge: what makes a thing the story needs stand out
+    from its background in the dark (the content checker measures it)."""
+    return line(rnd, x1, y1, x2, y2, width, LAMPLIT, 0.9, wobble=0.6, steps=4)
+
+
+def glint(cx, cy, r=4.0):
+    return '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#fff4d0" opacity="0.95"/>' % (cx, cy, r)
