@@ -1,12 +1,16 @@
 // The HUD and the dialog laid out for windows of every shape, from portrait to 21:9: the opening's
-// dialog box, the speaker's name in it and the choices stay whole on the screen.
+// dialog box, the speaker's name in it and the choices, the pause menu and the open bag stay whole
+// on the screen.
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
 #include "events/EventManager.h"
 #include "panels/DialogPanel.h"
+#include "panels/ItemPanel.h"
+#include "panels/UIManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/SettingPanel.h"
 
 namespace lantern::test {
 namespace {
@@ -87,6 +91,40 @@ TEST_F(ScreenShapeLayoutTest, TheDialogBoxAndTheSpeakersNameStayWholeOnTheScreen
                 EXPECT_TRUE(OnScreen(button.get()));
             }
         EXPECT_EQ(shown, 2);
+    }
+}
+
+// The HUD's own groups: the pause menu's two groups and the bag, open, on every shape.
+TEST_F(ScreenShapeLayoutTest, ThePauseMenuAndTheOpenBagStayWholeOnTheScreen) {
+    UIManager* hud = MakeHud();
+    ASSERT_NE(hud, nullptr);
+    Frame();
+    ItemPanel* bag = hud->itemPanel.get();
+    ASSERT_NE(bag, nullptr);
+    bag->OpenItemPanel();
+    Seconds(1.0f);
+    ASSERT_TRUE(bag->IsOpen());
+    hud->OpenSettingPanel();
+    Frame();
+    SettingPanel* menu = hud->settingPanel->GetComponent<SettingPanel>();
+    ASSERT_NE(menu, nullptr);
+    const glm::ivec2 shapes[] = {{1280, 720}, {1024, 768}, {720, 1280}, {2560, 1080}, {1600, 600}};
+    for (const glm::ivec2& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y));
+        engine->SetScreenSize(shape.x, shape.y);
+        Frame();
+        EXPECT_TRUE(OnScreen(bag->bag.get()));
+        for (const auto& group : {menu->panel1, menu->panel2}) {
+            ASSERT_TRUE(group);
+            const bool shown = group->activeSelf();
+            group->SetActive(true);
+            Frame();
+            for (const auto& child : group->children()) {
+                if (!child->activeSelf()) continue;
+                EXPECT_TRUE(OnScreen(child.get()));
+            }
+            group->SetActive(shown);
+        }
     }
 }
 
