@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libx11-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 fonts-wqy-microhei fontconfig libfontconfig-dev
   nlohmann-json3-dev libglm-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream groff-base dpkg-dev

@@ -26,6 +26,7 @@
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/PlayerSettings.h"
+#include "scenes/ScreenModeKey.h"
 #include "services/BuildSettings.h"
 #include "state/DataManager.h"
 
@@ -142,6 +143,10 @@ int main(int argc, char** argv) {
         engine.scenes().LoadSceneNow("RenderTest");
     }
     RestoreVolume();
+    if (GameObject* keys = GameObject::Create("ScreenModeKey")) {
+        keys->DontDestroyOnLoad();
+        keys->AddComponent<ScreenModeKey>();
+    }
 
     Ref<ScriptRunner> runner;
     if (!cl->script.empty()) {

@@ -72,12 +72,12 @@ int MiniGame15::RandomStep() {
 }
 
 Task MiniGame15::MiniGame() {
-    StartCoroutine(IEEffectAmount());
-    StartCoroutine(IEVignetteAmount());
+    moving_.push_back(StartCoroutine(IEEffectAmount()));
+    moving_.push_back(StartCoroutine(IEVignetteAmount()));
     co_await Wait{1.0f};
     co_await scene::Talk(groups::radio);
-    StartCoroutine(IEMainTexUVY());
-    StartCoroutine(IEPpointer());
+    moving_.push_back(StartCoroutine(IEMainTexUVY()));
+    moving_.push_back(StartCoroutine(IEPpointer()));
     StartCoroutine(IEFade());
 }
 
@@ -141,6 +141,12 @@ Task MiniGame15::IEFade() {
     co_await WaitRealtime{0.3f * length};
     if (GameManager* gm = GameManager::Instance()) gm->ShowNextChapterPanel(kNextChapter);
     puzzle::ReportEvent("finish_chapter1");
+    // The flickering film and the needle lie under the opaque mask now. Left running, they would
+    // redraw the frame for as long as the chapter panel waits, and the game would never rest.
+    for (CoroutineId id : moving_) StopCoroutine(id);
+    moving_.clear();
+    if (GameObject* film = backGround.get()) film->SetActive(false);
+    if (GameObject* needle = pointer.get()) needle->SetActive(false);
 }
 
 LANTERN_COMPONENT(MiniGame15)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <random>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -52,6 +53,8 @@ private:
     int RandomStep();
 
     std::mt19937 random_{std::random_device{}()};
+    // What moves under the mask, stopped once the scene has handed over to the chapter panel.
+    std::vector<CoroutineId> moving_;
 };
 
 }  // namespace lantern

@@ -162,7 +162,11 @@ Task DialogPanel::SetTextUI() {
     }
     SetShown(dialogMask.get(), true);
     isDialog = true;
-    SetText(line.name.empty() ? std::string() : NamePrefix(line.name, true));
+    const std::string prefix = line.name.empty() ? std::string() : NamePrefix(line.name, true);
+    SetText(prefix);
+    // The letters come one by one, but the lines break as for the whole line, so a word that
+    // closes with a full stop does not jump to the next line when the stop arrives.
+    if (Text* text = dialogText.get()) text->typedTowards = prefix + line.text;
 
     float voiceLength = 0.0f;
     if (!line.audio.empty()) {
@@ -268,7 +272,10 @@ void DialogPanel::ClosePanel() {
 }
 
 void DialogPanel::SetText(const std::string& text) {
-    if (Text* field = dialogText.get()) field->text = text;
+    if (Text* field = dialogText.get()) {
+        field->text = text;
+        field->typedTowards.clear();
+    }
 }
 
 void DialogPanel::ShowNextSign(bool shown) {

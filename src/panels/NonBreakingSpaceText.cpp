@@ -32,6 +32,9 @@ void NonBreakingSpaceText::Apply() {
     Text* field = txt.get();
     if (!field) return;
     if (field->text.find(' ') != std::string::npos) field->text = Replace(field->text);
+    // A text being typed keeps breaking as its whole does only if both have the same spaces.
+    if (field->typedTowards.find(' ') != std::string::npos)
+        field->typedTowards = Replace(field->typedTowards);
     seen_ = field->text;
 }
 

@@ -32,6 +32,10 @@ void TipsPanel::Awake() {
     }
 }
 
+void TipsPanel::OnDisable() {
+    if (tips) tips->SetActive(false);
+}
+
 void TipsPanel::ShowView(const Ref<GameObject>& view) {
     for (const Ref<GameObject>* v : {&isShowAds, &showTips, &noTips})
         if (*v) (*v)->SetActive(v->get() == view.get());

@@ -44,6 +44,8 @@ public:
     static void Bind(FieldBinder<TipsPanel>& b);
 
     void Awake() override;
+    // A window put away with the HUD (a scene that hides it) is closed, not kept for its return.
+    void OnDisable() override;
 
 private:
     // Shows one of the three views of the window.

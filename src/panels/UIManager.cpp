@@ -196,12 +196,17 @@ void UIManager::UIAdaptation() {
     glm::ivec2 screen = Engine::Get().screenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
     const float aspect = float(screen.y) / float(screen.x);
-    if (aspect <= 0.5625f) return;
     Camera* camera = nullptr;
     if (PlayerController* player = PlayerController::Instance(); player && player->mainCamera)
         camera = player->mainCamera->GetComponent<Camera>();
     if (!camera) camera = Camera::main();
     if (!camera) return;
+    // A window resized back to 16:9 or wider gets the scene's own size again.
+    if (!sceneCameraSize_) sceneCameraSize_ = camera->orthographicSize;
+    if (aspect <= 0.5625f) {
+        camera->orthographicSize = *sceneCameraSize_;
+        return;
+    }
     // Keeps the view 19.2 world units wide on screens narrower than 16:9.
     camera->orthographicSize = 5.4f / (0.5625f / aspect);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -111,6 +112,8 @@ private:
     void WireDebugControls();
     void SpawnClickEffect(glm::vec2 screen);
     GameObject* Notice(int child) const;
+
+    std::optional<float> sceneCameraSize_;  // the camera's size as the scene set it
 };
 
 }  // namespace lantern

@@ -76,6 +76,12 @@ void NextChapterPanel::OnDestroy() {
     if (returnBtn) returnBtn->onClick.RemoveAllListeners();
 }
 
+void NextChapterPanel::LateUpdate() {
+    UIManager* hud = UIManager::Instance();
+    if (GameObject* main = hud ? hud->mainPanel.get() : nullptr; main && main->activeSelf())
+        main->SetActive(false);
+}
+
 void NextChapterPanel::NextChapter() {
     // The reward may come after the panel is gone (a scene change while the video played); it
     // then has nothing to act on.

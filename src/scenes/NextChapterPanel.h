@@ -37,6 +37,9 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    // Keeps the HUD's main group (the use button, the bag, the walk buttons) hidden while the
+    // panel waits: a resumed game's map change shows it again under the panel.
+    void LateUpdate() override;
 };
 
 }  // namespace lantern

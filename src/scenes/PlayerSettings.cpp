@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
+#include "platform/app/Device.h"
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
@@ -49,8 +50,9 @@ void PlayerSettings::Store() {
 bool PlayerSettings::SetScreenMode(bool fullScreen) {
     Window* window = Window::Current();
     if (!window) return false;
-    const bool done =
-        fullScreen ? window->SetMode(1920, 1080, true) : window->SetMode(1280, 720, false);
+    // Through the device, so the game lays out for the new size from this frame on.
+    const bool done = fullScreen ? Device::SetResolution(1920, 1080, true)
+                                 : Device::SetResolution(1280, 720, false);
     if (!done) {
         Log::Line(fullScreen ? "无法切换到全屏" : "无法切换到窗口");
         return false;

@@ -325,7 +325,8 @@ void MapItem::UseItem() {
         if (target == mapEventData->index) {
             if (EventManager* events = EventManager::Current())
                 events->RunEvent(*mapEventData, true);
-            GuidePanel::Advance(5, 6);
+            // The tutorial over, the bag it had the player open slides closed again.
+            if (GuidePanel::Advance(5, 6) && bag && bag->IsOpen()) bag->CloseItemPanel();
             if (bag) bag->UnSelectItem();
             return;
         }

@@ -76,6 +76,30 @@ void SetMapData::Start() {
         }
     }
     cameraWidth = MeasureCameraWidth();
+    fittedScreen_ = Engine::Get().screenSize();
+}
+
+void SetMapData::Update() {
+    const glm::ivec2 screen = Engine::Get().screenSize();
+    if (screen == fittedScreen_ || screen.x <= 0 || screen.y <= 0) return;
+    fittedScreen_ = screen;
+    if (UIManager* hud = UIManager::Instance()) hud->UIAdaptation();
+    if (Camera* camera = Camera::main()) camera->rect = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    cameraWidth = MeasureCameraWidth();
+    FitCamera(backgroundMap ? backgroundMap->boundsSize().x : 0.0f);
+}
+
+void SetMapData::FitCamera(float w) {
+    cameraLeftMoveLimit = cameraWidth / 2.0f - w / 2.0f;
+    cameraRightMoveLimit = w / 2.0f - cameraWidth / 2.0f;
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    camera->rect = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    const float view = camera->viewSize().x;
+    if (w <= 0.0f || view <= w) return;
+    const float part = w / view;
+    camera->rect = glm::vec4((1.0f - part) / 2.0f, 0.0f, part, 1.0f);
+    cameraLeftMoveLimit = cameraRightMoveLimit = 0.0f;
 }
 
 float SetMapData::MeasureCameraWidth() const {
@@ -120,8 +144,7 @@ void SetMapData::SetData(const OrderedMap<int, glm::vec2>& tempDic) {
     }
 
     float w = backgroundMap ? backgroundMap->boundsSize().x : 0.0f;
-    cameraLeftMoveLimit = cameraWidth / 2.0f - w / 2.0f;
-    cameraRightMoveLimit = w / 2.0f - cameraWidth / 2.0f;
+    FitCamera(w);
     mapLeftmost = kEdgeMargin * map.playerScale.x - w / 2.0f;
     mapRightmost = w / 2.0f - kEdgeMargin * map.playerScale.x;
 

@@ -29,7 +29,8 @@ public:
     float mapRightmost = 0.0f;
     float cameraLeftMoveLimit = 0.0f;
     float cameraRightMoveLimit = 0.0f;
-    // Width of the camera's view in world units, plus 1; computed once at start-up.
+    // Width of the camera's view in world units, plus 1; computed at start-up and again whenever
+    // the window changes its size.
     float cameraWidth = 0.0f;
     // Position of the current map's record in ResManager::mapList.
     int listIndex = 0;
@@ -62,6 +63,13 @@ public:
     static void Bind(FieldBinder<SetMapData>& b);
 
     void Start() override;
+    // A window given another size fits the camera again before it follows the player.
+    void Update() override;
+
+    // The camera bounds of a map of width `w`. On a screen wider than the map the view is drawn
+    // into a centred part of the screen just as wide as the map, with the camera resting on its
+    // middle, so nothing past the map's edges is shown.
+    void FitCamera(float w);
 
 protected:
     void OnSingletonAwake() override;
@@ -71,6 +79,8 @@ private:
     float MeasureCameraWidth() const;
     // The limit of `limit` (x -> switch list) when its switches are on, else `bound`.
     static float LimitOf(const OrderedMap<float, SwitchList>& limit, float bound);
+
+    glm::ivec2 fittedScreen_{0};
 };
 
 }  // namespace lantern

@@ -298,6 +298,37 @@ TEST_F(NextChapterPanelTest, ReturningKeepsTheChapterAndTheResumedGameShowsThePa
     EXPECT_FALSE(Logged("存档0")) << "showing it again saves nothing";
 }
 
+// Resumed at a pending chapter panel, the map change that restores the game shows the HUD's main
+// group again; the panel keeps it hidden, so neither the use button nor its key acts behind it.
+TEST_F(NextChapterPanelTest, BehindAResumedPanelTheUseButtonStaysHidden) {
+    engine->scenes().RegisterBuilder("StartScene", [](Scene&) {});
+    gm->ShowNextChapterPanel(2);
+    Frame();
+    Click(Panel()->returnBtn);
+    Frame();
+    ReopenGameScene();
+    GameObject* mainPanel = GameObject::Create("MainPanel", hud->gameObject());
+    GameObject* useObject = GameObject::Create("EventBtn", mainPanel);
+    Button* use = useObject->AddComponent<Button>();
+    int uses = 0;
+    use->onClick.SetListener([&uses] { ++uses; });
+    hud->mainPanel = Ref<GameObject>(mainPanel);
+    hud->eventBtn2 = Ref<Button>(use);
+    Frame(2);
+    ASSERT_NE(Panel(), nullptr);
+    ASSERT_TRUE(RunUntil([this] { return !events->isRunEvent; }, 5.0f)) << "the save restored";
+    Seconds(1.0f);
+    EXPECT_FALSE(mainPanel->activeSelf());
+    PressKey(Key::E);
+    EXPECT_EQ(uses, 0);
+    // Gone, the panel leaves the main group to the game.
+    GameObject::Destroy(Panel()->gameObject());
+    Frame();
+    mainPanel->SetActive(true);
+    Frame();
+    EXPECT_TRUE(mainPanel->activeSelf());
+}
+
 TEST_F(NextChapterPanelTest, ResumingOnTheNextChaptersFirstMapEndsAChangeLeftPending) {
     // The save on chapter 2's first map reached the disk and the clearing of the pending chapter
     // did not (the game stopped between the two writes): the change is over.

@@ -10,6 +10,7 @@
 #include "minigames/MiniGame10.h"
 #include "minigames/PuzzleBFixture.h"
 #include "minigames/PuzzleKit.h"
+#include "platform/render/ClipRect.h"
 
 namespace lantern::test {
 namespace {
@@ -114,6 +115,33 @@ struct MoveCase {
     Layout after;
     friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 };
+
+// While a row slides, the tile entering it starts outside the board; the board clips every tile to
+// its twelve cells, so nothing shows past its edges.
+TEST_F(MiniGame10Test, TheBoardClipsItsTilesToItsCells) {
+    OpenCleared(false);
+    glm::vec2 from(Tile(0)->position());
+    DragObject(Tile(0), from + glm::vec2(1.5f, 0.0f));
+    Seconds(0.1f);
+    ASSERT_TRUE(Grass()->isMove) << "mid-move";
+    GameObject* entering = Piece("Grassland/Spare1")->activeSelf() ? Piece("Grassland/Spare1")
+                                                                   : Piece("Grassland/Spare2");
+    ASSERT_TRUE(entering->activeSelf());
+    const ClipRect* clip = ClipRect::Above(entering);
+    ASSERT_NE(clip, nullptr) << "the entering tile is clipped";
+    EXPECT_LT(entering->position().x - 1.2f, clip->WorldRect().x) << "it starts past the edge";
+    for (int i = 0; i < MiniGame10::kCells; ++i) EXPECT_EQ(ClipRect::Above(Tile(i)), clip);
+    // The rectangle is the twelve cells, 2.5 by 2 each, around the cells' centres.
+    const glm::vec4 r = clip->WorldRect();
+    const glm::vec2 first(Piece("Grassland")->localToWorld() *
+                          glm::vec4(Grass()->stonePos.front(), 1.0f));
+    EXPECT_NEAR(r.x, first.x - 1.25f, 1e-3f);
+    EXPECT_NEAR(r.y + r.w, first.y + 1.0f, 1e-3f);
+    EXPECT_NEAR(r.z, 10.0f, 1e-3f);
+    EXPECT_NEAR(r.w, 6.0f, 1e-3f);
+    Seconds(1.2f);
+    ExpectTidyGrid();
+}
 
 class MiniGame10Move : public MiniGame10Test, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -92,6 +92,25 @@ TEST_F(MiniGame15Test, TheChapterPanelIsRequestedBeforeTheChapterEndIsReported) 
     EXPECT_EQ(Charter(), MiniGame15::kNextChapter);
 }
 
+// Under the chapter panel the scene lies dark behind its mask and nothing of it moves any more, so
+// the game can rest while the panel waits.
+TEST_F(MiniGame15Test, HandedOverTheSceneStopsMovingUnderItsMask) {
+    MiniGame15* scene = OpenAndListen();
+    ASSERT_NE(scene, nullptr);
+    Seconds(breathSeconds + 0.5f);
+    ASSERT_EQ(Charter(), MiniGame15::kNextChapter);
+    EXPECT_FLOAT_EQ(Alpha(scene->mask.get()), 1.0f);
+    EXPECT_TRUE(scene->radio->activeInHierarchy()) << "the dim radio stays over the mask";
+    EXPECT_FALSE(scene->backGround->activeInHierarchy()) << "the film under the mask is put away";
+    EXPECT_FALSE(scene->pointer->activeInHierarchy());
+    Material& film = scene->backGround->GetComponent<SpriteRenderer>()->material();
+    const float effect = film.GetFloat("_EffectAmount");
+    const glm::vec3 needle = scene->pointer->position();
+    Seconds(2.0f);
+    EXPECT_FLOAT_EQ(film.GetFloat("_EffectAmount"), effect);
+    EXPECT_EQ(scene->pointer->position(), needle);
+}
+
 TEST_F(MiniGame15Test, TheNeedleSweepsAboutItsPlaceAfterTheHostIsCentredOnTheView) {
     player->gameObject()->SetPosition({7.0f, 0.0f, 0.0f});
     camera->gameObject()->SetPosition({7.0f, 0.0f, -10.0f});

@@ -89,6 +89,20 @@ TEST_F(TipsPanelTest, TheButtonPicksTheCurrentHint) {
     }
 }
 
+// A scene that puts the HUD away (the catch at the end of the night) closes a hint window left
+// open, so it does not come back by itself on the next map.
+TEST_F(TipsPanelTest, AWindowPutAwayWithTheHudIsClosed) {
+    Ask();
+    ASSERT_NE(View(), "closed");
+    hud->mainPanel->SetActive(false);
+    Frame();
+    hud->mainPanel->SetActive(true);
+    Frame();
+    EXPECT_EQ(View(), "closed");
+    Ask();
+    EXPECT_NE(View(), "closed") << "it opens again when asked";
+}
+
 TEST_F(TipsPanelTest, NothingOpensWhileTheStoryIsBusy) {
     for (LeaseKind kind : {LeaseKind::RunAutoEvent, LeaseKind::RunEvent}) {
         Lease held = events->Take(kind, "测试");

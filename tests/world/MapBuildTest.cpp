@@ -55,6 +55,44 @@ TEST_F(MapBuildTest, CameraBoundsKeepTheViewInsideThePicture) {
     EXPECT_FLOAT_EQ(map->cameraLeftMoveLimit, -map->cameraRightMoveLimit);
 }
 
+// However the window is shaped, and after it is resized, the camera shows nothing past the
+// picture's sides wherever the player stands.
+TEST_F(MapBuildTest, TheViewStaysInsideThePictureOnScreensOfEveryShape) {
+    BuildWorld();
+    AddMap(1);
+    Enter(1, {0.0f, -1.0f});
+    const float w = BackgroundWidth(map);
+    struct Case {
+        const char* name;
+        int width, height;
+        bool boxed;  // the map is narrower than a full view
+    };
+    const Case cases[] = {
+        {"16:9", 1920, 1080, false},        {"4:3", 1024, 768, false},
+        {"portrait", 720, 1280, false},     {"21:9", 2560, 1080, true},
+        {"1600 x 600", 1600, 600, true},    {"16:10", 1280, 800, false},
+        {"back to 16:9", 1280, 720, false},
+    };
+    for (const Case& c : cases) {
+        engine->SetScreenSize(c.width, c.height);
+        Frame();
+        for (float x : {map->mapLeftmost, 0.0f, map->mapRightmost}) {
+            PlacePlayer(x);
+            Frame();
+            const float cx = camera->gameObject()->position().x;
+            const float half = camera->viewSize().x / 2.0f;
+            EXPECT_GE(cx - half, -w / 2.0f - 1e-3f) << c.name << " at " << x;
+            EXPECT_LE(cx + half, w / 2.0f + 1e-3f) << c.name << " at " << x;
+        }
+        EXPECT_EQ(camera->rect.z < 1.0f, c.boxed) << c.name;
+        EXPECT_NEAR(camera->rect.x + camera->rect.z / 2.0f, 0.5f, 1e-6f) << c.name;
+        // Pointers land where the picture is drawn.
+        const glm::vec2 edge = camera->WorldToScreenPoint(glm::vec3(w / 2.0f - 0.5f, 0.0f, 0.0f));
+        EXPECT_NEAR(camera->ScreenToWorldPoint(edge).x, w / 2.0f - 0.5f, 1e-3f) << c.name;
+    }
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5.4f) << "16:9 again: the scene's size";
+}
+
 struct LightCase {
     const char* mapLight;
     const char* playerLight;

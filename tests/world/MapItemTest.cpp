@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ResManager.h"
+#include "panels/GuidePanel.h"
 #include "panels/ItemPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -386,6 +387,32 @@ INSTANTIATE_TEST_SUITE_P(Items, UseItemTest,
                          ::testing::Values(UseItemCase{6, {3, 10, 12}, 2, true},
                                            UseItemCase{7, {3, 12}, 2, false},
                                            UseItemCase{8, {}, 0, false}));
+
+// The tutorial had the player open the bag; its last step, the item used where it fits, slides
+// the bag closed again, so it does not stay over the top of pages and puzzles.
+TEST_F(MapItemTest, TheTutorialsEndClosesTheBagItOpened) {
+    ItemPanel* bag = Bag();
+    ASSERT_NE(bag, nullptr);
+    GuidePanel* guide = GuidePanel::Instance();
+    ASSERT_NE(guide, nullptr);
+    AddItem(6, {10});
+    MapItem* lock = Lock(10);
+    struct Case {
+        int step;
+        bool closes;
+    };
+    for (const Case c : {Case{5, true}, Case{6, false}}) {
+        guide->guideIndex = c.step;
+        bag->OpenItemPanel();
+        Seconds(1.0f);
+        ASSERT_TRUE(bag->IsOpen()) << c.step;
+        bag->currentItemIndex = 6;
+        lock->UseItem();
+        Seconds(1.0f);
+        EXPECT_EQ(GuidePanel::Step(), GuidePanel::kOver);
+        EXPECT_EQ(bag->IsOpen(), !c.closes) << "at step " << c.step;
+    }
+}
 
 TEST_F(MapItemTest, WithAnItemSelectedTheButtonOffersToUseIt) {
     ItemPanel* bag = Bag();

@@ -361,18 +361,21 @@ TEST_F(PlayerTest, TheCameraFollowsInsideItsBoundsAndScenerySeesWhenItDoes) {
     EXPECT_FLOAT_EQ(cam->position().x, map->cameraLeftMoveLimit) << "a scripted move owns it";
 }
 
-TEST_F(PlayerTest, OnAMapNarrowerThanTheViewTheCameraRestsOnALimit) {
+TEST_F(PlayerTest, OnAMapNarrowerThanTheViewTheCameraRestsOnItsMiddle) {
     AddMap(1);
     map->backgroundMap->gameObject()->SetLocalScale(glm::vec3(0.5f, 1.0f, 1.0f));
     Enter(1, {0.0f, -1.0f});
-    ASSERT_GT(map->cameraLeftMoveLimit, map->cameraRightMoveLimit);
+    const float w = map->backgroundMap->boundsSize().x;
+    ASSERT_LT(w, 19.2f) << "narrower than the view of a 16:9 screen";
     for (float x : {-2.0f, 0.0f, 2.0f}) {
         PlacePlayer(x);
         Frame();
-        float cx = camera->gameObject()->position().x;
-        EXPECT_TRUE(cx == map->cameraLeftMoveLimit || cx == map->cameraRightMoveLimit) << x;
+        EXPECT_FLOAT_EQ(camera->gameObject()->position().x, 0.0f) << x;
         EXPECT_FALSE(player->sceneryMove);
     }
+    EXPECT_NEAR(camera->viewSize().x, w, 1e-3f) << "the view is as wide as the map";
+    EXPECT_NEAR(camera->rect.x + camera->rect.z / 2.0f, 0.5f, 1e-6f) << "in the screen's middle";
+    EXPECT_FLOAT_EQ(camera->rect.w, 1.0f) << "and its whole height";
 }
 
 TEST_F(PlayerTest, GetNextMapDataGivesTheArrivalPlaceOfEachSide) {

@@ -8,6 +8,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/Window.h"
+#include "platform/app/X11Errors.h"
 #include "platform/core/Log.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderBackend.h"
@@ -286,6 +287,12 @@ void App::PumpEvents() {
 void App::Frame(float realDelta) {
     const double cpuStart = stats_ ? FrameStats::ThreadCpuMs() : 0.0;
     PumpEvents();
+    if (window_ && x11::WindowLost()) {
+        // Nothing can be drawn any more: the run ends here, and the game closes (and saves) as
+        // when the player closes the window.
+        engine_.Quit();
+        return;
+    }
     engine_.Step(realDelta);
     const bool drawn = !renderer_ || renderer_->drewLastFrame();
     if (window_ && renderer_ && !window_->headless() && drawn) window_->Swap();

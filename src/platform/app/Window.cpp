@@ -2,10 +2,12 @@
 #include "platform/app/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 
+#include "platform/app/X11Errors.h"
 #include "platform/core/Log.h"
 
 namespace lantern {
@@ -78,6 +80,11 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
         return nullptr;  // the destructor releases window and context
     }
     if (!options.headless) {
+        // A window the X server loses closes the game as a normal close does.
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(w->window_, &info) && info.subsystem == SDL_SYSWM_X11)
+            x11::Install(info.info.x11.display);
         SDL_GL_SetSwapInterval(1);
         if (options.fullscreen) w->SetMode(1920, 1080, true);
     }

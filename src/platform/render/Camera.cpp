@@ -36,26 +36,33 @@ Camera* Camera::main() {
     return first;
 }
 
+glm::vec4 Camera::pixelRect() const {
+    const glm::vec2 screen(Engine::Get().screenSize());
+    const glm::vec2 lo = glm::clamp(glm::vec2(rect.x, rect.y), 0.0f, 1.0f);
+    const glm::vec2 size = glm::clamp(glm::vec2(rect.z, rect.w), glm::vec2(0.0f), 1.0f - lo);
+    return {lo * screen, size * screen};
+}
+
 glm::vec2 Camera::viewSize() const {
-    glm::ivec2 screen = Engine::Get().screenSize();
-    float aspect = screen.y > 0 ? float(screen.x) / float(screen.y) : 16.0f / 9.0f;
+    const glm::vec4 r = pixelRect();
+    float aspect = r.w > 0.0f && r.z > 0.0f ? r.z / r.w : 16.0f / 9.0f;
     return {orthographicSize * 2.0f * aspect, orthographicSize * 2.0f};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec2 screen) const {
-    glm::ivec2 size = Engine::Get().screenSize();
+    const glm::vec4 r = pixelRect();
     glm::vec2 view = viewSize();
     glm::vec3 centre = gameObject()->position();
-    glm::vec2 n = screen / glm::vec2(std::max(1, size.x), std::max(1, size.y)) - 0.5f;
+    glm::vec2 n = (screen - glm::vec2(r)) / glm::max(glm::vec2(r.z, r.w), glm::vec2(1.0f)) - 0.5f;
     return {centre.x + n.x * view.x, centre.y + n.y * view.y, 0.0f};
 }
 
 glm::vec2 Camera::WorldToScreenPoint(glm::vec3 world) const {
-    glm::ivec2 size = Engine::Get().screenSize();
+    const glm::vec4 r = pixelRect();
     glm::vec2 view = viewSize();
     glm::vec3 centre = gameObject()->position();
     glm::vec2 n = (glm::vec2(world) - glm::vec2(centre)) / view + 0.5f;
-    return n * glm::vec2(size);
+    return glm::vec2(r) + n * glm::vec2(r.z, r.w);
 }
 
 glm::mat4 Camera::viewProjection() const {
@@ -69,4 +76,5 @@ glm::mat4 Camera::viewProjection() const {
 LANTERN_COMPONENT_BIND(lantern::Camera, [](lantern::FieldBinder<lantern::Camera>& b) {
     b.Field("orthographicSize", &lantern::Camera::orthographicSize);
     b.Field("backgroundColor", &lantern::Camera::backgroundColor);
+    b.Field("rect", &lantern::Camera::rect);
 });

@@ -526,9 +526,10 @@ void GlRenderer::DrawLights(const glm::mat4& viewProjection) {
     const glm::vec3 ambient = ambient_;
     const std::vector<LightVertex>& verts = lightVerts_;
     glBindFramebuffer(GL_FRAMEBUFFER, lightFbo_);
-    glViewport(0, 0, frameSize_.x, frameSize_.y);
     glClearColor(ambient.r, ambient.g, ambient.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    // Lit sprites read the light under their own pixel, so lights share the world's viewport.
+    SetViewport(false);
     if (verts.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -544,6 +545,14 @@ void GlRenderer::DrawLights(const glm::mat4& viewProjection) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), verts.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
     ++drawCalls_;
+}
+
+void GlRenderer::SetViewport(bool screenSpace) {
+    const glm::ivec4 v =
+        screenSpace ? glm::ivec4(0, 0, frameSize_.x, frameSize_.y) : worldViewport_;
+    if (v == viewport_) return;
+    viewport_ = v;
+    glViewport(v.x, v.y, v.z, v.w);
 }
 
 void GlRenderer::DrawBatches(Engine& engine, const glm::mat4& world, const glm::mat4& screen) {
@@ -575,6 +584,7 @@ void GlRenderer::DrawBatches(Engine& engine, const glm::mat4& world, const glm::
         glUseProgram(p->id);
         const bool lit = !it.screenSpace && (!mat || mat->lit) && shader != kDefaultUnlit;
         p->SetMatrix("_MVP", it.screenSpace ? screen : world);
+        SetViewport(it.screenSpace);
         p->SetVector("_Time", timeVec);
         p->SetVector("_ScreenParams", screenParams);
         p->SetFloat("_LightOn", lit ? 1.0f : 0.0f);
@@ -607,7 +617,9 @@ void GlRenderer::DrawBatches(Engine& engine, const glm::mat4& world, const glm::
             if (!it.screenSpace) {
                 auto toPixels = [&](glm::vec2 w) {
                     glm::vec4 ndc = world * glm::vec4(w, 0.0f, 1.0f);
-                    return (glm::vec2(ndc) * 0.5f + 0.5f) * glm::vec2(frameSize_);
+                    return glm::vec2(worldViewport_) +
+                           (glm::vec2(ndc) * 0.5f + 0.5f) *
+                               glm::vec2(worldViewport_.z, worldViewport_.w);
                 };
                 glm::vec2 a = toPixels(lo), c = toPixels(hi);
                 lo = glm::min(a, c);
@@ -648,6 +660,7 @@ void GlRenderer::BuildKey(Engine& engine, const glm::mat4& world, const Color& b
     std::vector<std::uint8_t>& key = key_;
     key.clear();
     Append(key, frameSize_);
+    Append(key, worldViewport_);
     Append(key, world);
     Append(key, background);
     Append(key, ambient_);
@@ -705,6 +718,12 @@ void GlRenderer::Render(Engine& engine) {
 
     const glm::mat4 world = camera ? camera->viewProjection() : glm::mat4(1.0f);
     const glm::mat4 screen = glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f);
+    viewport_ = glm::ivec4(-1);
+    worldViewport_ = glm::ivec4(0, 0, size.x, size.y);
+    if (camera) {
+        const glm::vec4 r = camera->pixelRect();
+        worldViewport_ = glm::ivec4(glm::round(r));
+    }
     const Color bg = camera ? camera->backgroundColor : Color::Black();
     GatherLights(camera);
     if (skipStill_) {
@@ -720,7 +739,6 @@ void GlRenderer::Render(Engine& engine) {
     DrawLights(world);
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, size.x, size.y);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);

@@ -81,6 +81,8 @@ private:
     void Sort();
     void GatherLights(const Camera* camera);
     void DrawLights(const glm::mat4& viewProjection);
+    // The world draws into the camera's part of the frame, the screen-space UI over all of it.
+    void SetViewport(bool screenSpace);
     void BuildKey(Engine& engine, const glm::mat4& world, const Color& background);
     void DrawBatches(Engine& engine, const glm::mat4& world, const glm::mat4& screen);
     Program* ProgramFor(const std::string& shader);
@@ -92,6 +94,8 @@ private:
     bool ok_ = false;
     bool present_ = true;
     glm::ivec2 frameSize_{0};
+    glm::ivec4 worldViewport_{0};
+    glm::ivec4 viewport_{-1};  // the one set last
     unsigned sceneFbo_ = 0, sceneTex_ = 0;
     unsigned lightFbo_ = 0, lightTex_ = 0;
     unsigned vao_ = 0, vbo_ = 0;

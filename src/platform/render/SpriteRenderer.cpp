@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/render/ClipRect.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
@@ -72,6 +73,13 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
     base.depth = m[3].z;
     base.material = material_.get();
     base.texture = sprite->texture;
+    if (const ClipRect* clip = ClipRect::Above(gameObject())) {
+        base.clip = clip->WorldRect();
+        // An empty rectangle, or one the sprite lies wholly outside: nothing of it shows.
+        if (base.clip.z <= 0.0f || maxC.x <= base.clip.x || minC.x >= base.clip.x + base.clip.z ||
+            maxC.y <= base.clip.y || minC.y >= base.clip.y + base.clip.w)
+            return;
+    }
     if (maskInteraction != SpriteMaskInteraction::None) {
         const SpriteMask* mask = SpriteMask::Active();
         AddMaskedQuad(list, base, corners, uvs, color.vec(),

@@ -53,6 +53,11 @@ float Canvas::ScaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match)
     return std::exp2(logW + (logH - logW) * m);
 }
 
+float Canvas::ExpandScaleFor(glm::vec2 screen, glm::vec2 reference) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (GameObject* o = gameObject()->parent(); o; o = o->parent())
@@ -83,6 +88,7 @@ bool Canvas::isScreenSpace() const {
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     if (root->renderMode != RenderMode::ScreenSpace) return 1.0f;
+    if (root->expand) return ExpandScaleFor(ScreenSize(), root->referenceResolution);
     return ScaleFactorFor(ScreenSize(), root->referenceResolution, root->matchWidthOrHeight);
 }
 
@@ -131,7 +137,7 @@ float Canvas::pixelsPerUnit(const Camera* camera) const {
     if (!camera) camera = Camera::main();
     float pixelsPerWorldUnit = 100.0f;
     if (camera && camera->orthographicSize > 0.0f)
-        pixelsPerWorldUnit = ScreenSize().y / (2.0f * camera->orthographicSize);
+        pixelsPerWorldUnit = camera->pixelRect().w / (2.0f * camera->orthographicSize);
     const float scale = std::abs(root->gameObject()->lossyScale().y);
     return std::max(1e-4f, scale * pixelsPerWorldUnit);
 }
@@ -332,6 +338,7 @@ void Canvas::Bind(FieldBinder<Canvas>& b) {
     b.Field("renderMode", &Canvas::renderMode);
     b.Field("referenceResolution", &Canvas::referenceResolution);
     b.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    b.Field("expand", &Canvas::expand);
     b.Field("overrideSorting", &Canvas::overrideSorting);
     b.Field("sortingLayerName", &Canvas::sortingLayerName);
     b.Field("sortingOrder", &Canvas::sortingOrder);

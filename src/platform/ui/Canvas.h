@@ -3,7 +3,10 @@
 // Screen space (default): laid out at a reference resolution (1920 × 1080) and scaled to the
 // window: scale = 2^lerp(log2(width / refWidth), log2(height / refHeight), matchWidthOrHeight), so
 // with the default match 1 (height) a 1280 × 720 window shows the same layout at 2/3 scale, and the
-// canvas is screen / scale canvas units large (1920 × 1080 at any 16:9 size). A root screen canvas
+// canvas is screen / scale canvas units large (1920 × 1080 at any 16:9 size). With `expand` the
+// whole reference rectangle stays on the screen: scale = min(width / refWidth, height / refHeight),
+// so a screen narrower than the reference matches its width and a wider one its height (the
+// canvas then grows in the other direction instead of cutting its sides). A root screen canvas
 // with no parent object drives its own transform (local position = the screen centre, local scale =
 // the scale factor), so the world positions of the objects below are screen pixels, as
 // `SetPosition` with `Camera::WorldToScreenPoint` expects. Items are `screenSpace` in screen
@@ -52,9 +55,11 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpace;
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 1.0f;  // 0 = match width, 1 = match height
+    bool expand = false;              // the reference rectangle fits the screen (no match)
     bool overrideSorting = false;     // nested canvases only
 
     static float ScaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match);
+    static float ExpandScaleFor(glm::vec2 screen, glm::vec2 reference);
 
     // Screen canvases: the scale factor for the current window; world canvases: 1.
     float scaleFactor() const;

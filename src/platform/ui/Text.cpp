@@ -1,6 +1,7 @@
 // Text layout caching and glyph meshes.
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -21,7 +22,9 @@ float Text::CurrentPixelsPerUnit() {
 }
 
 const Text::Laid& Text::Layout(float pixelsPerUnit, float width, bool wrapping) {
+    const bool typing = wrapping && !typedTowards.empty() && typedTowards.starts_with(text);
     Key k{text,
+          typing ? typedTowards : std::string(),
           font.empty() ? FontSettings::DefaultPath() : font,
           RasterSize(pixelsPerUnit),
           wrapping ? width * pixelsPerUnit : 0.0f,
@@ -36,6 +39,17 @@ const Text::Laid& Text::Layout(float pixelsPerUnit, float width, bool wrapping) 
     valid = true;
     laid.chars = ParseRichText(text, richText);
     laid.plain = PlainText(laid.chars);
+    laid.shown = -1;
+    if (typing) {
+        std::vector<RichChar> whole = ParseRichText(typedTowards, richText);
+        std::u32string wholePlain = PlainText(whole);
+        // A tag cut in half reads differently in the two; such a text is laid out alone.
+        if (wholePlain.starts_with(laid.plain)) {
+            laid.shown = static_cast<int>(laid.plain.size());
+            laid.chars = std::move(whole);
+            laid.plain = std::move(wholePlain);
+        }
+    }
     laid.font = Font::Get(font, k.rasterSize);
     Font* f = laid.font.get();
     laid.layout = LayoutText(
@@ -81,7 +95,12 @@ std::vector<std::string> Text::lines() {
     RectTransform* rt = rectTransform();
     const Laid& laid = Layout(CurrentPixelsPerUnit(), rt ? rt->rect().width : 0.0f, wrap);
     std::vector<std::string> out;
-    for (const auto& s : LineStrings(laid.plain, laid.layout)) out.push_back(utf8::Encode(s));
+    for (const LaidLine& line : laid.layout.lines) {
+        if (laid.shown >= 0 && line.first >= laid.shown && line.count > 0) break;
+        int count = line.count;
+        if (laid.shown >= 0) count = std::min(count, laid.shown - line.first);
+        out.push_back(utf8::Encode(std::u32string_view(laid.plain).substr(line.first, count)));
+    }
     return out;
 }
 
@@ -108,6 +127,8 @@ void Text::PopulateMesh(const UIDrawContext& ctx, std::vector<UIMeshPart>& out) 
     const bool snap = ctx.screenSpace && std::abs(det) > 1e-12f;
     const glm::mat2 inverseLinear = snap ? glm::inverse(linear) : glm::mat2(1.0f);
 
+    int visible = laid.shown >= 0 ? laid.shown : static_cast<int>(laid.plain.size());
+    if (maxVisibleCharacters >= 0) visible = std::min(visible, maxVisibleCharacters);
     std::map<int, std::size_t> partOfPage;
     const float inv = 1.0f / float(Font::kPageSize);
     for (std::size_t li = 0; li < laid.layout.lines.size(); ++li) {
@@ -123,7 +144,7 @@ void Text::PopulateMesh(const UIDrawContext& ctx, std::vector<UIMeshPart>& out) 
         }
         for (int gi = line.first; gi < line.first + line.count; ++gi) {
             const LaidGlyph& lg = laid.layout.glyphs[gi];
-            if (maxVisibleCharacters >= 0 && lg.index >= maxVisibleCharacters) break;
+            if (lg.index >= visible) break;
             const RichChar& rc = laid.chars[lg.index];
             const Glyph& g = f.GetGlyph(rc.code);
             if (!g.rendered) continue;
@@ -153,6 +174,7 @@ void Text::Bind(FieldBinder<Text>& b) {
     b.Field("lineSpacing", &Text::lineSpacing);
     b.Field("richText", &Text::richText);
     b.Field("maxVisibleCharacters", &Text::maxVisibleCharacters);
+    b.Field("typedTowards", &Text::typedTowards);
 }
 
 LANTERN_COMPONENT(Text)

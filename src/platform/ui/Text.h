@@ -12,7 +12,8 @@
 //
 // Typewriter effects: `maxVisibleCharacters` (< 0: all) shows only the first characters (tags
 // excluded, line feeds and tabs counted) while the layout stays that of the whole text, so lines do
-// not jump as they fill. Appending to `text` one character at a time works too.
+// not jump as they fill. Appending to `text` one character at a time works too: with the whole
+// text in `typedTowards`, lines break as they will for all of it while `text` is its beginning.
 #pragma once
 
 #include <memory>
@@ -47,6 +48,8 @@ public:
     float lineSpacing = 1.0f;
     bool richText = true;
     int maxVisibleCharacters = -1;
+    // The text `text` is being typed towards (empty: none). Only `text` is shown.
+    std::string typedTowards;
 
     // Characters of the text with the tags removed (what maxVisibleCharacters counts).
     int characterCount();
@@ -56,7 +59,8 @@ public:
     // wrapping at the current width.
     float preferredWidth();
     float preferredHeight();
-    // Lines after wrapping at the current width (tests, measuring).
+    // Lines after wrapping at the current width (tests, measuring); lines() gives what is shown of
+    // them while `text` is typed towards `typedTowards`, lineCount() the lines of the whole.
     int lineCount();
     std::vector<std::string> lines();
 
@@ -72,6 +76,7 @@ private:
         std::vector<RichChar> chars;
         std::u32string plain;
         TextLayoutResult layout;
+        int shown = -1;  // characters of `text` within a layout of `typedTowards`; -1: all
         std::shared_ptr<Font> font;
         float pixelsPerUnit = 1.0f;
     };
@@ -82,7 +87,7 @@ private:
     float BlockHeightPixels(const Laid& laid) const;
 
     struct Key {
-        std::string text, font;
+        std::string text, towards, font;
         int rasterSize = 0;
         float widthPixels = 0;
         bool wrap = false, rich = false;

@@ -256,15 +256,47 @@ TextLayoutResult LayoutText(const std::u32string& s,
     int lineStart = 0;
     int breakAt = -1;
     float x = 0.0f;
+    std::size_t paragraphFirstLine = 0;
     constexpr float kEpsilon = 1e-3f;
+
+    // A paragraph's last line of one character and its closing punctuation ("快。") takes one more
+    // character from the line above, where a break is allowed there, the line above keeps two and
+    // both still fit.
+    auto avoidWidow = [&](int end) {
+        if (out.lines.size() <= paragraphFirstLine || end - lineStart < 2) return;
+        if (NoLineStart(s[lineStart]) || IsWhitespaceBreak(s[lineStart])) return;
+        for (int j = lineStart + 1; j < end; ++j)
+            if (!NoLineStart(s[j])) return;
+        LaidLine& above = out.lines.back();
+        // The character that comes down brings the punctuation that closes it ("烧，" of
+        // "烧，快。").
+        int cut = lineStart - 1;
+        while (cut > above.first && NoLineStart(s[cut])) --cut;
+        if (cut - above.first < 2 || IsWhitespaceBreak(s[cut]) || !CanBreakBefore(s, cut)) return;
+        const float adv =
+            out.glyphs[lineStart - 1].x + out.glyphs[lineStart - 1].advance - out.glyphs[cut].x;
+        if (x + adv > maxWidth + kEpsilon) return;
+        const float from = out.glyphs[cut].x;
+        for (int j = cut; j < lineStart; ++j) out.glyphs[j].x -= from;
+        for (int j = lineStart; j < end; ++j) out.glyphs[j].x += adv;
+        x += adv;
+        above.count = cut - above.first;
+        int last = cut - 1;
+        while (last > above.first && IsWhitespaceBreak(s[last])) --last;
+        above.width = out.glyphs[last].x + out.glyphs[last].advance;
+        lineStart = cut;
+    };
+
     for (int i = 0; i < n; ++i) {
         const char32_t c = s[i];
         if (c == U'\n') {
+            if (wrapping) avoidWidow(i);
             out.glyphs[i] = {i, x, 0.0f};
             finishLine(lineStart, i + 1, false);
             lineStart = i + 1;
             breakAt = -1;
             x = 0.0f;
+            paragraphFirstLine = out.lines.size();
             continue;
         }
         if (i > lineStart && CanBreakBefore(s, i)) breakAt = i;
@@ -282,7 +314,10 @@ TextLayoutResult LayoutText(const std::u32string& s,
         out.glyphs[i] = {i, x, adv};
         x += adv;
     }
+    if (wrapping) avoidWidow(n);
     if (lineStart < n || (n > 0 && s[n - 1] == U'\n')) finishLine(lineStart, n, false);
+    out.width = 0.0f;
+    for (const LaidLine& line : out.lines) out.width = std::max(out.width, line.width);
     return out;
 }
 

@@ -118,6 +118,78 @@ TEST(WrapTest, BreaksLinesAsTheRulesSay) {
     EXPECT_EQ(Wrap("aaa bbb ccc", 20, false), Lines{"aaa bbb ccc"}) << "wrap off";
 }
 
+TEST(WrapTest, ALastLineIsNeverOneCharacterAndItsStop) {
+    struct Case {
+        const char* name;
+        const char* text;
+        float width;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"one more comes down",
+         "你家灶上那把铜壶，烧得快。",
+         110,
+         {"你家灶上那把铜壶，烧", "得快。"}},
+        {"with two stops", "一二三四快！」", 40, {"一二三", "四快！」"}},
+        {"in each paragraph", "一二三快。\n一二三快。", 40, {"一二", "三快。\n", "一二", "三快。"}},
+        {"the line above keeps two", "一二快。", 20, {"一二", "快。"}},
+        {"not where it would not fit", "一二三快!!!!", 30, {"一二三", "快!!!!"}},
+        {"with the stop before it", "一二三，快。", 40, {"一二", "三，快。"}},
+        {"not across a no-break space", "一二\u00A0三快。", 45, {"一二\u00A0三", "快。"}},
+        {"a line feed is no wrap", "一二三\n快。", 100, {"一二三\n", "快。"}},
+        {"two characters stay as they are", "一二三四快乐。", 40, {"一二三四", "快乐。"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Wrap(c.text, c.width), c.lines) << c.name;
+
+    const std::u32string s = utf8::Decode("一二三快。");
+    auto layout = LayoutText(s, Advance, 40, true);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_FLOAT_EQ(layout.lines[0].width, 20.0f);
+    EXPECT_FLOAT_EQ(layout.lines[1].width, 30.0f);
+    EXPECT_FLOAT_EQ(layout.glyphs[2].x, 0.0f) << "三 opens the last line";
+    EXPECT_FLOAT_EQ(layout.glyphs[4].x, 20.0f);
+    EXPECT_FLOAT_EQ(layout.width, 30.0f);
+}
+
+// The rules over lines of the story at every width a dialog box may have.
+TEST(WrapTest, StoryLinesKeepThePunctuationRulesAtAnyWidth) {
+    const char* texts[] = {
+        "你回家烧一壶来。你家灶上那把铜壶，烧得快。",
+        "「谁？」门后没有人回答，只有风。",
+        "他说：「灯……灯不能灭。」（声音很低）",
+        "《灯谱》第三页写着：先点东边，再点西边！",
+        "小川，你别怕——我在这儿呢。",
+        "OK，走吧。Let's go！",
+    };
+    const std::u32string closing = U"，。、！？：；）》」』】”’";
+    const std::u32string opening = U"（《「『【“‘";
+    for (const char* text : texts) {
+        const std::u32string s = utf8::Decode(text);
+        for (float width = 40; width <= 200; width += 5) {
+            const auto lines = LineStrings(s, LayoutText(s, Advance, width, true));
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::u32string& line = lines[i];
+                ASSERT_FALSE(line.empty()) << text << " at " << width;
+                if (i > 0) {
+                    EXPECT_EQ(closing.find(line.front()), std::u32string::npos)
+                        << text << " at " << width << ": line " << i << " starts with a stop";
+                }
+                if (i + 1 < lines.size()) {
+                    EXPECT_EQ(opening.find(line.back()), std::u32string::npos)
+                        << text << " at " << width << ": line " << i << " ends opening";
+                }
+            }
+            const std::u32string& last = lines.back();
+            const bool widow = last.size() == 2 && closing.find(last[1]) != std::u32string::npos &&
+                               closing.find(last[0]) == std::u32string::npos;
+            if (lines.size() > 1 && lines[lines.size() - 2].size() > 2) {
+                EXPECT_FALSE(widow)
+                    << text << " at " << width << ": " << utf8::Encode(last) << " alone";
+            }
+        }
+    }
+}
+
 TEST(WrapTest, LineWidthsAndPositions) {
     const std::u32string s = utf8::Decode("aa bb\tc");
     auto layout = LayoutText(s, Advance, 30, true);

@@ -170,6 +170,22 @@ TEST_F(TextTest, WrapsAndMeasures) {
     EXPECT_EQ(t->preferredWidth(), 0.0f);
 }
 
+TEST_F(TextTest, ATextBeingTypedBreaksAsItsWholeWill) {
+    engine->SetScreenSize(1920, 1080);
+    Text* t = MakeText("一二三四快", {200, 100}, 40);
+    EXPECT_EQ(t->lines(), (std::vector<std::string>{"一二三四快"})) << "alone it fits one line";
+    t->typedTowards = "一二三四快。";
+    EXPECT_EQ(t->lines(), (std::vector<std::string>{"一二三", "四快"}))
+        << "where the stop will take them";
+    EXPECT_EQ(Collect().vertices().size() / 6, 5u) << "only what is typed is drawn";
+    const float y = Collect().vertices()[4 * 6].position.y;
+    t->text = "一二三四快。";
+    EXPECT_EQ(t->lines(), (std::vector<std::string>{"一二三", "四快。"}));
+    EXPECT_FLOAT_EQ(Collect().vertices()[4 * 6].position.y, y) << "快 stays where it was";
+    t->text = "别的话";
+    EXPECT_EQ(t->lines(), (std::vector<std::string>{"别的话"})) << "not its beginning: alone";
+}
+
 TEST_F(TextTest, AlignmentPlacesTheBlock) {
     engine->SetScreenSize(1920, 1080);
     Text* t = MakeText("中", {400, 200}, 40);
