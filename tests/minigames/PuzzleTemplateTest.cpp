@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{26,
                {"ExitBtn", "SkipBtn", "Turntable", "Turntable/Slot0", "Turntable/Slot9",
                 "Hole/Hole0", "Hole/Hole2"},
-               {"Hole0", "Hole1", "Hole2"}}));
+               {"Hole0", "Hole1", "Hole2"}},
+        Layout{27,
+               {"ExitBtn", "SkipBtn", "Bg", "Wood/Bar0", "Wood/Bar4", "Casing", "CasingInfo"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
     for (const char* name : {"效果音15", "效果音9", "效果音8", "抽屉", "效果音11", "水壶燃烧",
