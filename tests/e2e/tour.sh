@@ -87,6 +87,8 @@ shots=(
   "puzzle18-sokoban|$(sw 1158=1) --map 30 --puzzle 18"
   "puzzle18-sokoban-last-board|$(sw 1158=1 1159=1 1160=1) --map 30 --puzzle 18"
   "puzzle26-numbered-wheel|$(sw 2000=1 1171=1) --puzzle 26"
+  "puzzle27-radio-cabinet|$(sw 902=1) --puzzle 27"
+  "puzzle27-radio-cabinet-open|$(sw 902=1 903=1) --puzzle 27"
 )
 
 shoot() {
