@@ -204,6 +204,20 @@ TEST_F(MiniGame26Test, ATagCarriesItsAngleToThePegAndBack) {
     EXPECT_NEAR(turning::Wrap360(Slot(kPegSlot[1])->eulerZ()), turning::Wrap360(before), 0.01f);
 }
 
+TEST_F(MiniGame26Test, EveryVisitStartsFromTheTemplate) {
+    ASSERT_NE(OpenUnlocked(), nullptr);
+    const std::vector<std::string> start = Tags();
+    TapObject(Slot(kPegSlot[0]));
+    TurnWheel(3);
+    TapPiece("ExitBtn");
+    Frame();
+    ASSERT_EQ(Puzzle(), nullptr);
+    ASSERT_NE(OpenAs<MiniGame26>(26), nullptr);
+    EXPECT_EQ(Tags(), start);
+    EXPECT_EQ(Tag(Peg(0)), "");
+    EXPECT_NEAR(WheelAngle(), 0.0f, 0.01f);
+}
+
 TEST_F(MiniGame26Test, LockedEveryTapAndDragOnlyTellsSo) {
     SetSwitches({{2000, false}, {1171, true}});
     ASSERT_NE(OpenAs<MiniGame26>(26), nullptr);
