@@ -94,6 +94,9 @@ shots=(
   "puzzle22-paper-rings|--map 26 --puzzle 22"
   "puzzle31-marble-maze|$(sw 1025=1) --map 26 --puzzle 31"
   "puzzle32-turntable|$(sw 1030=1) --map 26 --puzzle 32"
+  "puzzle26-numbered-wheel|$(sw 2000=1 1171=1) --puzzle 26"
+  "puzzle27-radio-cabinet|$(sw 902=1) --puzzle 27"
+  "puzzle27-radio-cabinet-open|$(sw 902=1 903=1) --puzzle 27"
 )
 
 shoot() {

@@ -3,6 +3,7 @@
 // be dark), and every piece the code wires a click to has a collider to receive the click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ namespace {
 
 struct Layout {
     int puzzle;
-    std::vector<std::string> clickTargets;  // pieces the code registers click handlers on
+    std::vector<std::string> clickTargets;       // pieces the code registers click handlers on
+    std::vector<std::string> emptyAtStart = {};  // places whose missing picture means "empty"
     friend void PrintTo(const Layout& l, std::ostream* os) { *os << "puzzle " << l.puzzle; }
 };
 
@@ -35,8 +37,14 @@ TEST_P(PuzzleTemplate, BuildsCleanlyWithClickablePieces) {
     ASSERT_FALSE(sprites.empty());
     for (SpriteRenderer* s : sprites) {
         const std::string& name = s->gameObject()->name();
-        ASSERT_TRUE(s->sprite) << name;
-        EXPECT_FALSE(s->sprite->placeholder) << name;
+        const bool empty =
+            std::find(l.emptyAtStart.begin(), l.emptyAtStart.end(), name) != l.emptyAtStart.end();
+        if (empty) {
+            EXPECT_FALSE(s->sprite) << name << " starts empty";
+        } else {
+            ASSERT_TRUE(s->sprite) << name;
+            EXPECT_FALSE(s->sprite->placeholder) << name;
+        }
         EXPECT_EQ(s->sortingLayerName, "UI") << name;
         EXPECT_GT(s->sortingOrder, 0) << name << " would hide under the host's backdrop";
         ASSERT_TRUE(s->sharedMaterial()) << name;
@@ -82,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{22, {"ExitBtn", "SkipBtn", "Wood", "Bg", "Circle/Ring0", "Circle/Ring2"}},
         Layout{24, {"ExitBtn", "SkipBtn", "Box/Tile0", "Box/Tile12", "Box/Tile15"}},
         Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}},
+        Layout{26,
+               {"ExitBtn", "SkipBtn", "Turntable", "Turntable/Slot0", "Turntable/Slot9",
+                "Hole/Hole0", "Hole/Hole2"},
+               {"Hole0", "Hole1", "Hole2"}},
+        Layout{27, {"ExitBtn", "SkipBtn", "Bg", "Wood/Bar0", "Wood/Bar4", "Casing", "CasingInfo"}},
         Layout{31, {"ExitBtn", "SkipBtn", "Bg"}},
         Layout{32, {"ExitBtn", "SkipBtn", "ResetBtn", "Bg", "Disc", "Block/1", "Block/4"}}));
 
