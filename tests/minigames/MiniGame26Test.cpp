@@ -11,6 +11,7 @@
 
 #include "minigames/MiniGame26.h"
 #include "minigames/PuzzleBFixture.h"
+#include "minigames/PuzzleKit.h"
 #include "platform/input/DragRotation.h"
 
 namespace lantern::test {

@@ -9,6 +9,7 @@
 
 #include "minigames/MiniGame27.h"
 #include "minigames/PuzzleBFixture.h"
+#include "minigames/PuzzleKit.h"
 
 namespace lantern::test {
 namespace {
