@@ -44,6 +44,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct ScriptCommand {
         DragWorld,
         DragObject,
         Key,
+        KeyDown,
+        KeyUp,
         Hold,
         Release,
         WalkTo,
@@ -193,6 +196,8 @@ private:
     bool finished_ = false;
     bool holdLeft_ = false;
     bool holdRight_ = false;
+    // Keys put down by key-down and not yet let go: the end of the script lets them go.
+    std::set<lantern::Key> keysHeld_;
 };
 
 }  // namespace lantern

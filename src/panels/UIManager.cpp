@@ -19,6 +19,7 @@
 #include "platform/res/Prefab.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/ADManager.h"
@@ -152,6 +153,16 @@ void UIManager::OnSingletonAwake() {
         if (GameObject* host = Prefab::Instantiate("Prefabs/UI/MiniGamePanel")) {
             host->SetActive(false);
             miniGamePanel = Ref<MiniGamePanel>(host->GetComponent<MiniGamePanel>());
+            // The back key taps the open puzzle's exit button, so the puzzle's own rules decide
+            // (ignored during its scenes; a scripted scene has none).
+            Ref<GameObject> hostRef(host);
+            FocusScope::Add(host, {}, [hostRef] {
+                if (!hostRef) return;
+                for (const auto& puzzle : hostRef->children())
+                    if (!puzzle->IsDestroyPending())
+                        for (const auto& child : puzzle->children())
+                            if (child->name() == "ExitBtn") FocusScope::Click(child.get());
+            });
         }
     }
     UIAdaptation();
@@ -333,7 +344,7 @@ void UIManager::Update() {
 
     if (IsSettingShown()) return;
     if (input.GetKeyDown(Key::Tab) || input.GetKeyDown(Key::PadY))
-        if (ItemPanel* bag = ItemPanel::Current()) bag->ToggleBag();
+        if (ItemPanel* bag = ItemPanel::Current()) bag->ToggleBagByKey();
     if (input.GetKeyDown(Key::E) || input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::PadA))
         if (eventBtn2 && eventBtn2->gameObject()->activeInHierarchy()) eventBtn2->Press();
 }

@@ -367,6 +367,34 @@ TEST_F(ItemPanelTest, TheBagWalksTheTutorialFromTheFirstItemToUsingIt) {
     EXPECT_EQ(bag->currentItemIndex, 0) << "deselecting works again";
 }
 
+TEST_F(ItemPanelTest, ABagClosedBeforeItsOpeningEndsAtStepThreeAsksForTheBagAgain) {
+    GuidePanel* guide = MakeGuide(3);
+    AddItem(6, "钥匙");
+    bag->GetItem(6);
+    bag->closeBtn->Press();
+    Seconds(0.4f);
+    for (float openFor : {0.05f, 0.2f}) {
+        SCOPED_TRACE(openFor);
+        bag->ToggleBag();
+        Seconds(openFor);
+        bag->ToggleBag();
+        EXPECT_TRUE(PageShown(guide, 2)) << "the bag button's page is back";
+        EXPECT_EQ(guide->guideIndex, 3);
+        Seconds(0.4f);
+        EXPECT_FALSE(bag->IsOpen());
+        EXPECT_TRUE(PageShown(guide, 2));
+    }
+    bag->ToggleBag();
+    Seconds(0.4f);
+    EXPECT_TRUE(PageShown(guide, 3));
+    EXPECT_EQ(guide->guideIndex, 4);
+    // Closed later, past the bag step, the bag leaves the tutorial where it is.
+    bag->ToggleBag();
+    Seconds(0.4f);
+    EXPECT_TRUE(PageShown(guide, 3));
+    EXPECT_EQ(guide->guideIndex, 4);
+}
+
 TEST_F(ItemPanelTest, ClosingTheBoxAtStepTwoWithoutTheKeyItemChangesNothing) {
     GuidePanel* guide = MakeGuide(2);
     AddItem(5, "铜钥匙");
