@@ -134,6 +134,12 @@ void UIManager::OnSingletonAwake() {
     if (quickenBtn) quickenBtn->onClick.SetListener([this] { SetShown(quickenPanel, true); });
     if (quickenCloseBtn)
         quickenCloseBtn->onClick.SetListener([this] { SetShown(quickenPanel, false); });
+    FocusScope::Add(
+        quickenPanel.get(),
+        [this] {
+            return std::vector<Selectable*>{identifyBtn.get(), quickenCloseBtn.get()};
+        },
+        [this] { SetShown(quickenPanel, false); });
     if (identifyBtn) {
         Ref<UIManager> self(this);
         identifyBtn->onClick.SetListener([self] {
