@@ -80,10 +80,11 @@ void ItemPanel::Awake() {
     if (FocusScope* slots = FocusScope::Add(
             bag.get(),
             [this] {
-                std::vector<Selectable*> held;
+                // In the order they are drawn: the information button at the left, then the
+                // slots that hold an item.
+                std::vector<Selectable*> held{itemInfoBtn.get()};
                 for (int i = 0; i < static_cast<int>(itemList.size()); ++i)
                     if (itemList[i] != 0) held.push_back(SlotToggle(i));
-                held.push_back(itemInfoBtn.get());
                 return held;
             },
             [this] { ToggleBagByKey(); })) {
@@ -182,9 +183,10 @@ void ItemPanel::ToggleBag() {
 void ItemPanel::ToggleBagByKey() {
     ToggleBag();
     if (FocusScope* slots = slotsFocus_.get()) {
-        if (opening_)
+        if (opening_) {
+            slots->Focus(SlotToggle(0));
             slots->Enter();
-        else
+        } else
             slots->Leave();
     }
 }

@@ -47,8 +47,9 @@ public:
     void CloseItemPanel();
     // Opens the bag if closed, closes it if open (the bag button, Tab).
     void ToggleBag();
-    // The bag's key: as ToggleBag, and the opened bag takes Left / Right (its slots, then the
-    // information button) and confirm until it closes; the item picked stays in hand.
+    // The bag's key: as ToggleBag, and the opened bag takes Left / Right (the information button
+    // and the held slots, from the first slot) and confirm until it closes; the item picked stays
+    // in hand.
     void ToggleBagByKey();
     void GetItemInfo(int index);
     void GetItemData(int index, bool value);

@@ -421,8 +421,8 @@ TEST_F(ItemPanelTest, TheBagsKeyGivesItLeftRightAndConfirmAndThePickedItemStaysI
     keys({Key::Right, Key::Return});
     EXPECT_EQ(bag->currentItemIndex, 12) << "the second slot";
     EXPECT_TRUE(bag->SlotToggle(1)->isOn());
-    // Past the last held item comes the information button, which opens the box.
-    keys({Key::Right, Key::Return});
+    // Left of the first slot is the information button, which opens the box.
+    keys({Key::Left, Key::Left, Key::Return});
     EXPECT_TRUE(bag->itemTips->activeInHierarchy());
     // Space is the dialog's: the box stays; Escape closes it, then the bag.
     keys({Key::Space, Key::Space});
