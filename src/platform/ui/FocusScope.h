@@ -98,7 +98,6 @@ private:
     Ref<GameObject> ring_;
     Ref<Selectable> ringOn_;
     bool entered_ = false;
-    bool wasTop_ = false;
     float topSince_ = 0.0f;
 
     static inline std::vector<FocusScope*> stack_;

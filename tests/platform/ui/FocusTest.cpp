@@ -236,6 +236,28 @@ TEST_F(FocusTest, AScopeThatIsNotModalTakesKeysOnlyOnceEntered) {
     EXPECT_TRUE(GameSees(Key::Right));
 }
 
+TEST_F(FocusTest, AHintLaidOverAScreenTakesItsBackKeyAndPassesTheRestOn) {
+    FocusScope* menu = MakeMenu("Menu", {"New", "Quit"});
+    GameObject* hint = MakeRect(canvas->gameObject(), "Hint", glm::vec2(0.0f), glm::vec2(1.0f),
+                                glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(0.0f))
+                           ->gameObject();
+    int folded = 0;
+    FocusScope::Add(hint, {}, [&] { ++folded; })->passThrough = true;
+    Frame();
+    EXPECT_EQ(FocusScope::Top(), menu) << "a hint is never the top screen";
+    Keys({Key::Down, Key::Down, Key::Return});
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Quit"}));
+    Keys({Key::Escape});
+    EXPECT_EQ(folded, 1);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Quit"})) << "the back key went to the hint";
+    // Over nothing else, what the hint does not take reaches the game.
+    menu->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_TRUE(GameSees(Key::E));
+    EXPECT_FALSE(GameSees(Key::Backspace));
+    EXPECT_EQ(folded, 2);
+}
+
 TEST_F(FocusTest, LeftAndRightMoveAFocusedSlider) {
     GameObject* panel = MakeRect(canvas->gameObject(), "Settings", glm::vec2(0.0f), glm::vec2(1.0f),
                                  glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(0.0f))
