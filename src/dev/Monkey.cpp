@@ -17,7 +17,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 namespace lantern {
 
@@ -217,6 +219,11 @@ Task Monkey::IEDrag() {
 Task Monkey::IEKey() {
     const Key key =
         kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(random_)];
+    // A confirm key presses the focused control, which must not be one a tap avoids either.
+    if (NavActionOf(key) == NavAction::Confirm)
+        if (FocusScope* top = FocusScope::Top())
+            if (Selectable* focused = top->focused(); focused && Avoided(focused->gameObject()))
+                co_return;
     Engine::Get().input().KeyDown(key);
     co_await NextFrame{};
     Engine::Get().input().KeyUp(key);

@@ -261,9 +261,9 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
             if (args != 2) return fail("drag-object needs two object paths");
             c.text = w[1];
             c.target = w[2];
-        } else if (name == "key") {
-            c.kind = Kind::Key;
-            if (args != 1) return fail("key needs a key name");
+        } else if (name == "key" || name == "key-down" || name == "key-up") {
+            c.kind = name == "key" ? Kind::Key : name == "key-down" ? Kind::KeyDown : Kind::KeyUp;
+            if (args != 1) return fail(name + " needs a key name");
             auto key = KeyNamed(w[1]);
             if (!key) return fail("unknown key '" + w[1] + "'");
             c.key = *key;
@@ -758,6 +758,16 @@ Task ScriptRunner::IERun(const ScriptCommand& c) {
             engine.input().KeyUp(c.key);
             co_await NextFrame{};
             break;
+        case Kind::KeyDown:
+            engine.input().KeyDown(c.key);
+            keysHeld_.insert(c.key);
+            co_await NextFrame{};
+            break;
+        case Kind::KeyUp:
+            engine.input().KeyUp(c.key);
+            keysHeld_.erase(c.key);
+            co_await NextFrame{};
+            break;
         case Kind::Hold:
         case Kind::Release: {
             // The walk buttons follow their keys while these are held.
@@ -851,6 +861,8 @@ void ScriptRunner::Done() {
     if (holdLeft_) input.KeyUp(Key::Left);
     if (holdRight_) input.KeyUp(Key::Right);
     holdLeft_ = holdRight_ = false;
+    for (Key key : keysHeld_) input.KeyUp(key);
+    keysHeld_.clear();
     if (quitWhenDone) Engine::Get().Quit();
 }
 
@@ -858,6 +870,7 @@ void ScriptRunner::OnDestroy() {
     if (Engine* engine = Engine::Current()) {
         if (holdLeft_) engine->input().KeyUp(Key::Left);
         if (holdRight_) engine->input().KeyUp(Key::Right);
+        for (Key key : keysHeld_) engine->input().KeyUp(key);
     }
 }
 

@@ -46,6 +46,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct ScriptCommand {
         DragObject,
         DragNear,
         Key,
+        KeyDown,
+        KeyUp,
         Hold,
         Release,
         WalkTo,
@@ -196,6 +199,8 @@ private:
     bool finished_ = false;
     bool holdLeft_ = false;
     bool holdRight_ = false;
+    // Keys put down by key-down and not yet let go: the end of the script lets them go.
+    std::set<lantern::Key> keysHeld_;
 };
 
 }  // namespace lantern

@@ -188,7 +188,9 @@ void MiniGame10::Check() {
 }
 
 void MiniGame10::Solved() {
-    isComplete_ = true;
+    // While another step of the story holds it the dialog is refused and nothing is given: the
+    // tiles keep moving, and the pattern made again gives the comb's reward.
+    isComplete_ = !puzzle::StoryBusy();
     if (skipBtn) skipBtn->SetActive(false);
     puzzle::Dialog(groups::solved, puzzle::WhileAlive(this, [this] {
                        puzzle::GetItem(items::prize);

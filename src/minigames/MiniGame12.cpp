@@ -53,7 +53,9 @@ void MiniGame12::Check() {
     if (!puzzle::Switch(switches::combinationKnown)) return;
     for (int d = 0; d < kDials; ++d)
         if (Shown(d) != answer[d]) return;
-    isComplete_ = true;
+    // While another step of the story holds it the dialog is refused and nothing is given: the
+    // dials keep turning, and the combination set again opens the lock.
+    isComplete_ = !puzzle::StoryBusy();
     puzzle::Dialog(groups::opened, puzzle::WhileAlive(this, [this] {
                        puzzle::SetSwitch(switches::pending, false);
                        puzzle::GetItem(items::prize);

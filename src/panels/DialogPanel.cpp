@@ -13,6 +13,7 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -54,6 +55,14 @@ std::string DialogPanel::NamePrefix(const std::string& name, bool typing) const 
 }
 
 void DialogPanel::Awake() {
+    // The choices answer Up / Down and a confirm key; a conversation has no back key.
+    FocusScope::Add(optionsObj.get(), [this] {
+        std::vector<Selectable*> choices;
+        if (GameObject* options = optionsObj.get())
+            for (const auto& child : options->children())
+                choices.push_back(child->GetComponent<Button>());
+        return choices;
+    });
     if (!counted_) {
         counted_ = true;
         ++liveCount;

@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Text.h"
 #include "state/DataManager.h"
 
@@ -73,6 +74,23 @@ void GameDataPanel::Start() {
         closeBtn->onClick.SetListener([this] {
             if (onClose) onClose();
         });
+    FocusScope::Add(
+        dataPanel.get(),
+        [this] {
+            return std::vector<Selectable*>{ButtonAt(dataPanel, 0), ButtonAt(dataPanel, 1),
+                                            ButtonAt(dataPanel, 2), ButtonAt(dataPanel, kSlots),
+                                            closeBtn.get()};
+        },
+        [this] {
+            if (onClose) onClose();
+        });
+    FocusScope::Add(
+        selectPanel.get(),
+        [this] {
+            return std::vector<Selectable*>{ButtonAt(selectPanel, 0), ButtonAt(selectPanel, 1),
+                                            ButtonAt(selectPanel, 2), ButtonAt(selectPanel, 3)};
+        },
+        [this] { ShowSlots(); });
 }
 
 void GameDataPanel::RefreshCaptions() {
@@ -97,8 +115,11 @@ void GameDataPanel::ChooseSlot(int index) {
         save->onClick.SetListener([this, index] { SaveGameData(index); });
     if (Button* load = ButtonAt(selectPanel, 1))
         load->onClick.SetListener([this, index] { LoadGameData(index); });
-    if (Button* clear = ButtonAt(selectPanel, 2))
+    if (Button* clear = ButtonAt(selectPanel, 2)) {
         clear->onClick.SetListener([this, index] { ClearGameData(index); });
+        // An empty slot has nothing to clear: the button shows it cannot act.
+        clear->interactable = KeyValueStore::Get().GetInt(UsedKey(index), 0) != 0;
+    }
 }
 
 void GameDataPanel::SaveGameData(int index) {

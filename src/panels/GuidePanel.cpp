@@ -5,6 +5,7 @@
 #include "panels/ItemPanel.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/RectTransform.h"
 #include "state/DataManager.h"
 #include "state/GameData.h"
@@ -33,8 +34,16 @@ void GuidePanel::OnSingletonAwake() {
     if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
         gm->dataManager->AddParticipant(SaveStage::GuideStep, this);
     for (const auto& page : gameObject()->children())
-        if (Button* dismiss = page->GetComponentInChildren<Button>(true))
+        if (Button* dismiss = page->GetComponentInChildren<Button>(true)) {
             dismiss->onClick.SetListener([this] { Guide(false); });
+            // The back key folds a page away as its tap does; the other keys stay the walk's
+            // and the use's, which the pages teach.
+            Ref<Button> button(dismiss);
+            if (FocusScope* scope = FocusScope::Add(page.get(), {}, [button] {
+                    if (button) button->Press();
+                }))
+                scope->passThrough = true;
+        }
 }
 
 void GuidePanel::Guide(bool isShowGuide) {
@@ -45,6 +54,13 @@ void GuidePanel::Guide(bool isShowGuide) {
         player->SetAnimBool("isWalk", false);
     PlacePages();
     self->GetChild(guideIndex)->SetActive(true);
+}
+
+void GuidePanel::ShowPage(int page) {
+    const int step = guideIndex;
+    guideIndex = page;
+    Guide(true);
+    guideIndex = step;
 }
 
 void GuidePanel::PlacePages() {

@@ -22,6 +22,8 @@ public:
 
     // Hides every page; with `isShowGuide` shows page guideIndex (and stops the walk animation).
     void Guide(bool isShowGuide);
+    // Shows page `page` alone; the step stays.
+    void ShowPage(int page);
     // Any page is shown (the player cannot walk then).
     bool AnyPageShown() const;
     // The current step, or 6 (over) when there is no tutorial in the scene.

@@ -15,6 +15,7 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -76,6 +77,28 @@ void ItemPanel::Awake() {
     if (Button* button = closeBtn.get()) button->onClick.SetListener([this] { OnInfoClosed(); });
     if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager)
         gm->dataManager->AddParticipant(SaveStage::Bag, this);
+    if (FocusScope* slots = FocusScope::Add(
+            bag.get(),
+            [this] {
+                // In the order they are drawn: the information button at the left, then the
+                // slots that hold an item.
+                std::vector<Selectable*> held{itemInfoBtn.get()};
+                for (int i = 0; i < static_cast<int>(itemList.size()); ++i)
+                    if (itemList[i] != 0) held.push_back(SlotToggle(i));
+                return held;
+            },
+            [this] { ToggleBagByKey(); })) {
+        slots->modal = false;
+        slots->axis = FocusScope::Axis::Horizontal;
+        slotsFocus_ = Ref<FocusScope>(slots);
+    }
+    if (FocusScope* box = FocusScope::Add(
+            itemTips.get(),
+            [this] {
+                return std::vector<Selectable*>{closeBtn.get(), itemTipsBtn.get()};
+            },
+            [this] { OnInfoClosed(); }))
+        box->takesSpace = false;
     RefreshItemUI();
 }
 
@@ -93,6 +116,8 @@ void ItemPanel::ReadPosY() {
 
 void ItemPanel::Update() {
     if (currentItemIndex != 0 && Engine::Get().input().GetPointerUp()) UnSelectItem();
+    if (FocusScope* slots = slotsFocus_.get(); slots && slots->entered() && !opening_)
+        slots->Leave();
 }
 
 Toggle* ItemPanel::SlotToggle(int slot) const {
@@ -129,6 +154,7 @@ void ItemPanel::SlideTo(float y) {
 
 void ItemPanel::OpenItemPanel() {
     ReadPosY();
+    opening_ = true;
     SlideTo(posY - kOpenDrop);
     if (GameObject* slots = itemObjs.get())
         if (auto* rect = slots->GetComponent<RectTransform>())
@@ -139,6 +165,10 @@ void ItemPanel::OpenItemPanel() {
 
 void ItemPanel::CloseItemPanel() {
     ReadPosY();
+    opening_ = false;
+    // Still at the bag step, the opening slide has not completed and never will: the page that
+    // asks for the bag comes back, so the next opening takes the tutorial on.
+    if (GuidePanel* guide = GuideAt(kStepOpenBag)) guide->ShowPage(kStepGetItem);
     SlideTo(posY);
 }
 
@@ -148,6 +178,17 @@ void ItemPanel::ToggleBag() {
         CloseItemPanel();
     else
         OpenItemPanel();
+}
+
+void ItemPanel::ToggleBagByKey() {
+    ToggleBag();
+    if (FocusScope* slots = slotsFocus_.get()) {
+        if (opening_) {
+            slots->Focus(SlotToggle(0));
+            slots->Enter();
+        } else
+            slots->Leave();
+    }
 }
 
 void ItemPanel::GetItem(int itemIndex) {

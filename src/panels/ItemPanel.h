@@ -16,6 +16,7 @@ class Button;
 class Text;
 class Image;
 class Toggle;
+class FocusScope;
 template <class T>
 class FieldBinder;
 
@@ -46,6 +47,10 @@ public:
     void CloseItemPanel();
     // Opens the bag if closed, closes it if open (the bag button, Tab).
     void ToggleBag();
+    // The bag's key: as ToggleBag, and the opened bag takes Left / Right (the information button
+    // and the held slots, from the first slot) and confirm until it closes; the item picked stays
+    // in hand.
+    void ToggleBagByKey();
     void GetItemInfo(int index);
     void GetItemData(int index, bool value);
     void UnSelectItem();
@@ -75,6 +80,9 @@ private:
     void OnInfoClosed();
 
     TweenHandle slide_;
+    Ref<FocusScope> slotsFocus_;
+    // The last slide asked for opens the bag (its keys stay only while it does).
+    bool opening_ = false;
     bool posYRead_ = false;
     // The item whose information box is shown (0 when none has been).
     int shownItem_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
+#include "platform/ui/FocusScope.h"
 #include "state/DataManager.h"
 #include "world/MapItem.h"
 #include "world/SetMapData.h"
@@ -59,6 +60,10 @@ const PageData* PagePanel::Page() const {
 
 void PagePanel::Awake() {
     EventManager::AddEventTriggerFun(exitBtn.get(), [this] { OnExitTapped(); });
+    // The back key is the exit button, with its rule: nothing while a story step runs.
+    FocusScope::Add(gameObject(), {}, [this] {
+        if (GameObject* exit = exitBtn.get(); exit && exit->activeInHierarchy()) OnExitTapped();
+    });
 }
 
 void PagePanel::OnExitTapped() {

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
@@ -25,6 +26,14 @@ void TipsPanel::Awake() {
     if (closeBtn)
         closeBtn->onClick.SetListener([this] {
             if (tips) tips->SetActive(false);
+        });
+    FocusScope::Add(
+        tips.get(),
+        [this] {
+            return std::vector<Selectable*>{showTipBtn.get(), closeBtn.get()};
+        },
+        [this] {
+            if (closeBtn) closeBtn->Press();
         });
     if (GameManager* gm = GameManager::Instance(); gm && gm->dataManager) {
         gm->dataManager->AddParticipant(SaveStage::StoryHint, this);

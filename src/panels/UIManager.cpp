@@ -19,6 +19,7 @@
 #include "platform/res/Prefab.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/ADManager.h"
@@ -133,6 +134,12 @@ void UIManager::OnSingletonAwake() {
     if (quickenBtn) quickenBtn->onClick.SetListener([this] { SetShown(quickenPanel, true); });
     if (quickenCloseBtn)
         quickenCloseBtn->onClick.SetListener([this] { SetShown(quickenPanel, false); });
+    FocusScope::Add(
+        quickenPanel.get(),
+        [this] {
+            return std::vector<Selectable*>{identifyBtn.get(), quickenCloseBtn.get()};
+        },
+        [this] { SetShown(quickenPanel, false); });
     if (identifyBtn) {
         Ref<UIManager> self(this);
         identifyBtn->onClick.SetListener([self] {
@@ -152,6 +159,16 @@ void UIManager::OnSingletonAwake() {
         if (GameObject* host = Prefab::Instantiate("Prefabs/UI/MiniGamePanel")) {
             host->SetActive(false);
             miniGamePanel = Ref<MiniGamePanel>(host->GetComponent<MiniGamePanel>());
+            // The back key taps the open puzzle's exit button, so the puzzle's own rules decide
+            // (ignored during its scenes; a scripted scene has none).
+            Ref<GameObject> hostRef(host);
+            FocusScope::Add(host, {}, [hostRef] {
+                if (!hostRef) return;
+                for (const auto& puzzle : hostRef->children())
+                    if (!puzzle->IsDestroyPending())
+                        for (const auto& child : puzzle->children())
+                            if (child->name() == "ExitBtn") FocusScope::Click(child.get());
+            });
         }
     }
     UIAdaptation();
@@ -338,7 +355,7 @@ void UIManager::Update() {
 
     if (IsSettingShown()) return;
     if (input.GetKeyDown(Key::Tab) || input.GetKeyDown(Key::PadY))
-        if (ItemPanel* bag = ItemPanel::Current()) bag->ToggleBag();
+        if (ItemPanel* bag = ItemPanel::Current()) bag->ToggleBagByKey();
     if (input.GetKeyDown(Key::E) || input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::PadA))
         if (eventBtn2 && eventBtn2->gameObject()->activeInHierarchy()) eventBtn2->Press();
 }

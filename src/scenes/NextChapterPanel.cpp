@@ -14,6 +14,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "services/ADManager.h"
 #include "services/UmengManager.h"
@@ -69,6 +70,9 @@ void NextChapterPanel::Start() {
     }
     if (nextChapterBtn) nextChapterBtn->onClick.SetListener([this] { NextChapter(); });
     if (returnBtn) returnBtn->onClick.SetListener([this] { ReturnStartScene(); });
+    FocusScope::Add(gameObject(), [this] {
+        return std::vector<Selectable*>{nextChapterBtn.get(), returnBtn.get()};
+    });
 }
 
 void NextChapterPanel::OnDestroy() {

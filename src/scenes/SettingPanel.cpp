@@ -10,6 +10,7 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Slider.h"
 #include "scenes/PlayerSettings.h"
 #include "state/DataManager.h"
@@ -58,6 +59,20 @@ void SettingPanel::Awake() {
         };
         gameDataPanel->onGameLoaded = [this] { Close(); };
     }
+    FocusScope::Add(
+        panel1.get(),
+        [this] {
+            return std::vector<Selectable*>{continueBtn.get(), setBtn.get(), dataBtn.get(),
+                                            saveBtn.get(), returnBtn.get()};
+        },
+        [this] { Close(); });
+    FocusScope::Add(
+        panel2.get(),
+        [this] {
+            return std::vector<Selectable*>{fullScreenBtn.get(), windowingBtn.get(),
+                                            volumeBtn.get(), volumeSlider.get(), goBackBtn.get()};
+        },
+        [this] { GoBack(); });
 }
 
 void SettingPanel::OnDestroy() {

@@ -12,6 +12,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -71,6 +72,24 @@ void StartScene::Awake() {
     if (volumeBtn) volumeBtn->onClick.SetListener([this] { ToggleVolume(); });
     if (volumeSlider) volumeSlider->onValueChanged.SetListener([this](float v) { SetVolume(v); });
     if (goBackBtn) goBackBtn->onClick.SetListener([this] { GoBack(); });
+    FocusScope::Add(buttonPanel1.get(), [this] {
+        return std::vector<Selectable*>{startGameBtn.get(), resumeBtn.get(), setBtn.get(),
+                                        quitBtn.get(), moreBtn.get()};
+    });
+    FocusScope::Add(
+        newGamePanel.get(),
+        [this] {
+            return std::vector<Selectable*>{ButtonAt(newGamePanel.get(), kConfirmChild),
+                                            ButtonAt(newGamePanel.get(), kCancelChild)};
+        },
+        [this] { CancelNewGame(); });
+    FocusScope::Add(
+        buttonPanel2.get(),
+        [this] {
+            return std::vector<Selectable*>{fullScreenBtn.get(), windowingBtn.get(),
+                                            volumeBtn.get(), volumeSlider.get(), goBackBtn.get()};
+        },
+        [this] { GoBack(); });
 }
 
 void StartScene::OnDestroy() {
@@ -157,6 +176,11 @@ void StartScene::MoreGames() {
 
 void StartScene::Resume() {
     if (!IsLoadComplete()) return;
+    // The game scene takes a moment to open: say at once what is coming.
+    if (Text* notice = saveNotice.get()) {
+        notice->text = KeyValueStore::Get().GetInt(kSaveGameKey) != 0 ? kResumingText : kNoSaveText;
+        notice->gameObject()->SetActive(true);
+    }
     EnterGame();
     UmengManager::Instance()->Event("resume_game");
 }

@@ -48,6 +48,9 @@ public:
 
     static constexpr const char* kSaveGameKey = "SaveGame";
     static constexpr const char* kCharterKey = "Charter";
+    // What 继续游戏 says at once while the game scene opens.
+    static constexpr const char* kResumingText = "正在读取存档……";
+    static constexpr const char* kNoSaveText = "还没有存档，这就开始新游戏……";
     // Distance of the volume slider below the volume button, in canvas units.
     static constexpr float kSliderBelow = 80.0f;
 

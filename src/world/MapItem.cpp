@@ -347,11 +347,42 @@ bool MapItem::IsPlayer(const Collider2D& other) const {
     return other.CompareTag("Player");
 }
 
+bool MapItem::Offers() const {
+    return playerInside_ && mapEventData && mapEventData->btnIconIndex != 0 &&
+           gameObject()->activeInHierarchy() && Alpha() == 1.0f;
+}
+
+MapItem* MapItem::Chosen() {
+    PlayerController* player = PlayerController::Instance();
+    GameObject* map = gameObject()->parent();
+    if (!player || !map) return this;
+    const float playerX = player->gameObject()->position().x;
+    const bool facingLeft = player->FacingLeft();
+    MapItem* best = nullptr;
+    bool bestFaced = false;
+    float bestDistance = 0.0f;
+    for (const auto& child : map->children()) {
+        MapItem* item = child->GetComponent<MapItem>();
+        if (!item || !item->Offers()) continue;
+        const float dx = child->position().x - playerX;
+        const bool faced = facingLeft ? dx <= 0.0f : dx >= 0.0f;
+        const float distance = std::abs(dx);
+        if (!best || (faced && !bestFaced) || (faced == bestFaced && distance < bestDistance)) {
+            best = item;
+            bestFaced = faced;
+            bestDistance = distance;
+        }
+    }
+    return best ? best : this;
+}
+
 void MapItem::Stand() {
     UIManager* hud = UIManager::Instance();
     const MapEventData& record = *mapEventData;
     bool panelShown = hud && (hud->IsMiniGameShown() || hud->IsPageShown());
     if (Alpha() == 1.0f && record.btnIconIndex != 0 && !panelShown) {
+        // Another object in reach is the one he faces or stands nearer to: its button shows.
+        if (Chosen() != this) return;
         ItemPanel* bag = ItemPanel::Current();
         Ref<MapItem> self(this);
         if (hud) {
@@ -394,6 +425,11 @@ void MapItem::OnTriggerExit2D(Collider2D& other) {
     if (!IsPlayer(other)) return;
     playerInside_ = false;
     if (!mapEventData) return;
+    // Still standing at another object, its button takes this one's place.
+    if (MapItem* other = Chosen(); other != this) {
+        other->Stand();
+        return;
+    }
     if (UIManager* hud = UIManager::Instance()) hud->HideUseButton();
     if (GuidePanel::Step() == 1)
         if (GuidePanel* guide = GuidePanel::Instance()) guide->Guide(false);

@@ -85,6 +85,11 @@ private:
     void Stand();
     bool IsPlayer(const Collider2D& other) const;
     float Alpha() const;
+    // The player stands at it and it is fully shown with a use button of its own.
+    bool Offers() const;
+    // Of the objects of this one's map the player stands at, the one he faces, then of those the
+    // nearest to him: the one the use button and E are for (this one when it stands alone).
+    MapItem* Chosen();
 
     CoroutineId twinkle_ = 0;
     TweenHandle radiusTween_;

@@ -47,6 +47,13 @@ TEST(ScriptParseTest, EachCommandTakesItsArguments) {
     EXPECT_EQ(c.key, Key::Escape);
     EXPECT_EQ(One("key space").key, Key::Space) << "key names ignore case";
     EXPECT_EQ(One("key PadStart").key, Key::PadStart);
+    EXPECT_EQ(One("key Backspace").key, Key::Backspace);
+    c = One("key-down PadB");
+    EXPECT_EQ(c.kind, Kind::KeyDown);
+    EXPECT_EQ(c.key, Key::PadB);
+    c = One("key-up Up");
+    EXPECT_EQ(c.kind, Kind::KeyUp);
+    EXPECT_EQ(c.key, Key::Up);
 
     c = One("hold right");
     EXPECT_EQ(c.kind, Kind::Hold);
@@ -180,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tap-object", "line 3: tap-object needs a path"},
         BadLine{"key", "line 3: key needs a key name"},
         BadLine{"key Meta", "line 3: unknown key 'Meta'"},
+        BadLine{"key-down", "line 3: key-down needs a key name"},
+        BadLine{"key-up Up Down", "line 3: key-up needs a key name"},
         BadLine{"hold up", "line 3: hold needs left or right"},
         BadLine{"release", "line 3: release needs left or right"},
         BadLine{"assert-map 2.5", "line 3: assert-map needs a map number"},

@@ -12,8 +12,10 @@
 #include "dev/ScriptRunner.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "scenes/AsyncLoadScene.h"
 #include "scenes/StartScene.h"
 
@@ -139,6 +141,66 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "resume_game"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartMenuTest, ResumeSaysAtOnceWhatItOpens) {
+    const struct {
+        int saveGame;
+        const char* said;
+    } cases[] = {{0, StartScene::kNoSaveText}, {1, StartScene::kResumingText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveGame);
+        OpenMenu(c.saveGame, 0);
+        menu->Resume();
+        ASSERT_TRUE(menu->saveNotice);
+        EXPECT_TRUE(menu->saveNotice->gameObject()->activeInHierarchy());
+        EXPECT_EQ(menu->saveNotice->text, c.said);
+        Frame();
+        EXPECT_EQ(SceneName(), "GameScene");
+    }
+}
+
+TEST_F(StartMenuTest, TheMenuAnswersTheArrowsAndEnterAndThePad) {
+    const struct {
+        const char* name;
+        int saveGame;
+        std::vector<Key> keys;
+        const char* shown;  // what is on screen after
+        const char* scene;
+    } cases[] = {
+        {"enter_on_new_game", 0, {Key::Down, Key::Return}, "", "GameScene"},
+        {"pad_a_on_resume", 1, {Key::PadDown, Key::PadDown, Key::PadA}, "", "GameScene"},
+        {"new_game_over_a_save_asks", 1, {Key::Down, Key::Return}, "NewGamePanel", "StartScene"},
+        {"the_question_cancelled_by_back",
+         1,
+         {Key::Down, Key::Return, Key::Escape},
+         "ButtonPanel1",
+         "StartScene"},
+        {"settings_and_back",
+         0,
+         {Key::Down, Key::Down, Key::Down, Key::Return, Key::PadB},
+         "ButtonPanel1",
+         "StartScene"},
+        {"settings",
+         0,
+         {Key::Down, Key::Down, Key::Down, Key::Return},
+         "ButtonPanel2",
+         "StartScene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusScope::SetKeyboardMode(false);
+        OpenMenu(c.saveGame, 0);
+        for (Key key : c.keys) {
+            PressKey(key);
+            Seconds(FocusScope::kSettleSeconds);
+        }
+        EXPECT_EQ(SceneName(), c.scene);
+        if (*c.shown) {
+            EXPECT_TRUE(Shown(c.shown));
+        }
+    }
+    FocusScope::SetKeyboardMode(false);
+}
 
 TEST_F(StartMenuTest, NewGameOverASaveShowsTheQuestionInPlaceOfTheButtons) {
     OpenMenu(1, 0);

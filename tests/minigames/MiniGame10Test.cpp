@@ -241,6 +241,28 @@ TEST_F(MiniGame10Test, ThePatternGivesTheItemOnlyOnceItIsKnown) {
     EXPECT_FALSE(HostShown());
 }
 
+TEST_F(MiniGame10Test, APatternMadeWhileTheStoryIsHeldCanBeMadeAgainForTheItem) {
+    OpenCleared(true);
+    DragCell(8, Direction::Left);
+    DragCell(0, Direction::Up);
+    DragCell(4, Direction::Left);
+    {
+        Lease held = events().Take(LeaseKind::RunEvent, "人物移动");
+        DragCell(0, Direction::Right);
+        EXPECT_EQ(Kinds(), (Layout(MiniGame10::answer)));
+    }
+    EXPECT_FALSE(events().isRunEvent) << "the closing dialog was refused";
+    EXPECT_FALSE(Holds(19));
+    // The tiles still move: out of the pattern and back into it.
+    DragCell(0, Direction::Left);
+    EXPECT_NE(Kinds(), (Layout(MiniGame10::answer)));
+    DragCell(0, Direction::Right);
+    EXPECT_EQ(DialogShown(), 182);
+    FinishDialog();
+    EXPECT_TRUE(Holds(19));
+    EXPECT_EQ(Puzzle(), nullptr);
+}
+
 TEST_F(MiniGame10Test, TheAdSkipLaysThePatternOnlyAfterAWatchedVideo) {
     OpenCleared(true);
     ASSERT_TRUE(Piece("SkipBtn")->activeSelf());

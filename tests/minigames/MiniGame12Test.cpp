@@ -96,6 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Combination{"told_441_after_a_full_turn", true, {4, 14, 1}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MiniGame12Test, ACombinationSetWhileTheStoryIsHeldCanBeSetAgainForTheItem) {
+    SetSwitches({{336, true}, {224, true}});
+    ASSERT_NE(OpenAs<MiniGame12>(12), nullptr);
+    TurnDial(0, 4);
+    TurnDial(1, 4);
+    {
+        Lease held = events().Take(LeaseKind::RunEvent, "人物移动");
+        TurnDial(2, 1);
+    }
+    EXPECT_FALSE(events().isRunEvent) << "the opened lock's dialog was refused";
+    EXPECT_FALSE(Holds(14));
+    // The dials still turn: a full round of the last one sets the combination again.
+    const int symbols = Piece("Padlock/Dial2")->childCount();
+    TurnDial(2, symbols);
+    EXPECT_EQ(DialogShown(), 116);
+    FinishDialog();
+    EXPECT_TRUE(Holds(14));
+    EXPECT_FALSE(SwitchOn(224));
+    EXPECT_EQ(Puzzle(), nullptr);
+}
+
 // The picture a dial shows now, as its sprite's name.
 std::string PictureOf(GameObject* symbol) {
     auto* picture = symbol ? symbol->GetComponent<SpriteRenderer>() : nullptr;

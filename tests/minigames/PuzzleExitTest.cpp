@@ -79,6 +79,24 @@ TEST_P(MiniGameBlockedExit, TheExitDoesNothingWhileItsFlagIsSet) {
     EXPECT_EQ(Puzzle(), nullptr);
 }
 
+// The back keys tap the exit button: the same refusal while the flag is set, then the way out.
+TEST_P(MiniGameBlockedExit, EachBackKeyIsTheExitWithItsRule) {
+    const Blocked& b = GetParam();
+    for (int s : b.switchesOn) data().SetSwitch(s, true);
+    for (Key back : {Key::Escape, Key::Backspace, Key::PadB}) {
+        SCOPED_TRACE(int(back));
+        ASSERT_NE(Open(b.puzzle), nullptr);
+        Lease held = events().Take(b.kind, "测试");
+        PressKey(back);
+        EXPECT_NE(Puzzle(), nullptr);
+        EXPECT_TRUE(HostShown());
+        held.Release();
+        PressKey(back);
+        EXPECT_EQ(Puzzle(), nullptr);
+        EXPECT_FALSE(HostShown());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MiniGameBlockedExit,
     ::testing::Values(Blocked{8, LeaseKind::AutoPlot}, Blocked{9, LeaseKind::RunEvent},

@@ -15,6 +15,7 @@
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -295,6 +296,34 @@ TEST_F(DialogPanelTest, ChoicesWhoseConditionHoldsAreLeftOutAndTapsDoNotCloseThe
     EXPECT_TRUE(Panels().empty());
     EXPECT_TRUE(data().GetSwitch(23));
     EXPECT_FALSE(data().GetSwitch(21));
+}
+
+TEST_F(DialogPanelTest, ChoicesAnswerUpDownAndAConfirmKeyAndHaveNoBackKey) {
+    AddLine(11, "门后有声音");
+    DialogGroup& g = AddGroup(1, {11});
+    g.dialogOptionsList = {Option("开门", 0, {{21, true}}), Option("离开", 0, {{22, true}}),
+                           Option("敲门", 0, {{23, true}})};
+    g.closeOption2 = {{5, true}};
+    data().SetSwitch(5, true);  // choice 2 is left out: the keys pass over it
+    FocusScope::SetKeyboardMode(false);
+    DialogPanel* panel = Open(1);
+    Seconds(0.6f);
+    panel->OnTap();
+    ASSERT_TRUE(panel->isShowOption);
+    for (Key key :
+         {Key::Escape, Key::Backspace, Key::PadB, Key::Down, Key::Down, Key::Up, Key::PadDown}) {
+        PressKey(key);
+        Seconds(FocusScope::kSettleSeconds);
+    }
+    EXPECT_EQ(Panels().size(), 1u) << "no back key leaves a choice";
+    ASSERT_NE(FocusScope::Top(), nullptr);
+    EXPECT_EQ(FocusScope::Top()->focused(), panel->optionsObj->GetChild(2)->GetComponent<Button>());
+    PressKey(Key::Return);
+    Frame();
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_TRUE(data().GetSwitch(23));
+    EXPECT_FALSE(data().GetSwitch(21));
+    FocusScope::SetKeyboardMode(false);
 }
 
 TEST_F(DialogPanelTest, WhenEveryChoiceIsClosedThePanelClosesAsIfThereWereNone) {

@@ -18,6 +18,7 @@
 #include "platform/services/RewardedVideoService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -365,6 +366,76 @@ TEST_F(ItemPanelTest, TheBagWalksTheTutorialFromTheFirstItemToUsingIt) {
     bag->closeBtn->Press();
     TapNowhere();
     EXPECT_EQ(bag->currentItemIndex, 0) << "deselecting works again";
+}
+
+TEST_F(ItemPanelTest, ABagClosedBeforeItsOpeningEndsAtStepThreeAsksForTheBagAgain) {
+    GuidePanel* guide = MakeGuide(3);
+    AddItem(6, "钥匙");
+    bag->GetItem(6);
+    bag->closeBtn->Press();
+    Seconds(0.4f);
+    for (float openFor : {0.05f, 0.2f}) {
+        SCOPED_TRACE(openFor);
+        bag->ToggleBag();
+        Seconds(openFor);
+        bag->ToggleBag();
+        EXPECT_TRUE(PageShown(guide, 2)) << "the bag button's page is back";
+        EXPECT_EQ(guide->guideIndex, 3);
+        Seconds(0.4f);
+        EXPECT_FALSE(bag->IsOpen());
+        EXPECT_TRUE(PageShown(guide, 2));
+    }
+    bag->ToggleBag();
+    Seconds(0.4f);
+    EXPECT_TRUE(PageShown(guide, 3));
+    EXPECT_EQ(guide->guideIndex, 4);
+    // Closed later, past the bag step, the bag leaves the tutorial where it is.
+    bag->ToggleBag();
+    Seconds(0.4f);
+    EXPECT_TRUE(PageShown(guide, 3));
+    EXPECT_EQ(guide->guideIndex, 4);
+}
+
+TEST_F(ItemPanelTest, TheBagsKeyGivesItLeftRightAndConfirmAndThePickedItemStaysInHand) {
+    AddItem(11, "火柴");
+    AddItem(12, "糖");
+    Fill({11, 12});
+    FocusScope::SetKeyboardMode(false);
+    auto keys = [&](std::initializer_list<Key> pressed) {
+        for (Key key : pressed) {
+            PressKey(key);
+            Seconds(FocusScope::kSettleSeconds);
+        }
+    };
+    // Opened by pointer, the bag leaves the keys to the walk.
+    bag->ToggleBag();
+    Seconds(0.4f);
+    keys({Key::Right, Key::Return});
+    EXPECT_EQ(bag->currentItemIndex, 0);
+    bag->ToggleBag();
+    Seconds(0.4f);
+
+    bag->ToggleBagByKey();
+    Seconds(0.4f);
+    ASSERT_TRUE(bag->IsOpen());
+    keys({Key::Right, Key::Return});
+    EXPECT_EQ(bag->currentItemIndex, 12) << "the second slot";
+    EXPECT_TRUE(bag->SlotToggle(1)->isOn());
+    // Left of the first slot is the information button, which opens the box.
+    keys({Key::Left, Key::Left, Key::Return});
+    EXPECT_TRUE(bag->itemTips->activeInHierarchy());
+    // Space is the dialog's: the box stays; Escape closes it, then the bag.
+    keys({Key::Space, Key::Space});
+    EXPECT_TRUE(bag->itemTips->activeInHierarchy());
+    keys({Key::Escape});
+    EXPECT_FALSE(bag->itemTips->activeInHierarchy());
+    EXPECT_TRUE(bag->IsOpen());
+    keys({Key::Escape});
+    Seconds(0.4f);
+    EXPECT_FALSE(bag->IsOpen());
+    EXPECT_EQ(bag->currentItemIndex, 12) << "still in hand for E at the object";
+    EXPECT_EQ(FocusScope::Top(), nullptr) << "closed, the bag takes no more keys";
+    FocusScope::SetKeyboardMode(false);
 }
 
 TEST_F(ItemPanelTest, ClosingTheBoxAtStepTwoWithoutTheKeyItemChangesNothing) {

@@ -178,6 +178,30 @@ TEST_F(PagePanelTest, TheCloseButtonWaitsForADialogOpenedFromThePage) {
     EXPECT_TRUE(RunUntil([&] { return Runs(301) == 1; }, 1.0f)) << "the page's exit sequence";
 }
 
+TEST_F(PagePanelTest, TheBackKeysCloseThePageWithTheCloseButtonsRule) {
+    AddObject(201).dialogGroupIndex = 50;
+    AddPanelDialog(50);
+    AddPage(1, {201}, {}, {301});
+    Add(Auto(301));
+    for (Key back : {Key::Escape, Key::Backspace, Key::PadB}) {
+        SCOPED_TRACE(int(back));
+        page->SetPagePanelData(1);
+        Seconds(0.1f);
+        Click(Objects()[0]);
+        ASSERT_TRUE(RunUntil([] { return DialogPanel::LiveCount() == 1; }, 1.0f));
+        PressKey(back);
+        EXPECT_TRUE(page->IsShown()) << "refused while the dialog runs";
+        Seconds(0.5f);
+        PressKey(Key::Space);
+        Frame();
+        ASSERT_EQ(DialogPanel::LiveCount(), 0);
+        PressKey(back);
+        EXPECT_FALSE(page->IsShown());
+        Seconds(0.5f);
+    }
+    EXPECT_EQ(Runs(301), 3) << "each close ran the page's exit sequence";
+}
+
 TEST_F(PagePanelTest, EveryShowingAndHidingRunsItsSequenceAgain) {
     AddPage(1, {}, {300}, {301});
     Add(Auto(300));

@@ -113,6 +113,18 @@ TEST_F(TipsPanelTest, NothingOpensWhileTheStoryIsBusy) {
     EXPECT_EQ(View(), "offer");
 }
 
+TEST_F(TipsPanelTest, TheHintWindowClosesByEachBackKeyOverAPuzzleToo) {
+    OpenPuzzle(12);
+    for (Key back : {Key::Escape, Key::Backspace, Key::PadB}) {
+        SCOPED_TRACE(int(back));
+        Ask();
+        ASSERT_EQ(View(), "offer");
+        PressKey(back);
+        EXPECT_EQ(View(), "closed");
+        EXPECT_TRUE(hud->IsMiniGameShown()) << "only the window closes, the puzzle stays";
+    }
+}
+
 TEST_F(TipsPanelTest, EachStoryHintCostsItsOwnVideo) {
     Ask();
     ASSERT_EQ(View(), "offer");

@@ -303,6 +303,71 @@ TEST_F(MapItemTest, StandingAtAnObjectOffersItsButtonAndLeavingTakesItAway) {
     (void)item;
 }
 
+TEST_F(MapItemTest, OfTwoObjectsInReachTheOneHeFacesThenTheNearerIsUsed) {
+    // Two objects side by side whose areas overlap: 41 a little left of 42.
+    MapEventData left = Record(41);
+    left.pos = glm::vec2(2.8f, -1.0f);
+    left.btnIconIndex = 3;
+    left.changeSwitch.Set(41, true);
+    MapEventData right = Record(42);
+    right.pos = glm::vec2(3.3f, -1.0f);
+    right.btnIconIndex = 3;
+    right.changeSwitch.Set(42, true);
+    Create(left);
+    Create(right);
+    const struct {
+        float x;
+        bool facingLeft;
+        int used;
+    } cases[] = {
+        {3.1f, false, 42},                     // between them: the one he faces
+        {3.1f, true, 41},  {3.0f, false, 42},  // nearer to 41, but he faces 42
+        {2.6f, false, 41},                     // both ahead: the nearer
+        {3.5f, true, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.x) +
+                     (c.facingLeft ? " facing left" : " facing right"));
+        data().SetSwitch(41, false);
+        data().SetSwitch(42, false);
+        PlacePlayer(-8.0f);
+        Seconds(0.1f);
+        Face(c.facingLeft);
+        PlacePlayer(c.x);
+        Seconds(0.1f);
+        ASSERT_TRUE(UseButtonShown());
+        UseButton()->Press();
+        Seconds(0.2f);
+        EXPECT_EQ(data().GetSwitch(41), c.used == 41);
+        EXPECT_EQ(data().GetSwitch(42), c.used == 42);
+    }
+}
+
+TEST_F(MapItemTest, LeavingOneOfTwoObjectsLeavesTheOtherOnesButton) {
+    MapEventData near = Record(41);
+    near.pos = glm::vec2(2.8f, -1.0f);
+    near.btnIconIndex = 3;
+    near.changeSwitch.Set(41, true);
+    MapEventData far = Record(42);
+    far.pos = glm::vec2(3.6f, -1.0f);
+    far.btnIconIndex = 3;
+    far.changeSwitch.Set(42, true);
+    Create(near);
+    Create(far);
+    Face(false);
+    PlacePlayer(3.2f);
+    Seconds(0.1f);
+    ASSERT_TRUE(UseButtonShown());
+    // Stepping right out of 41's area while still at 42.
+    PlacePlayer(4.0f);
+    Seconds(0.1f);
+    ASSERT_TRUE(UseButtonShown());
+    UseButton()->Press();
+    Seconds(0.2f);
+    EXPECT_TRUE(data().GetSwitch(42));
+    EXPECT_FALSE(data().GetSwitch(41));
+}
+
 TEST_F(MapItemTest, NoButtonWhileAnEventRunsOrTheObjectIsFading) {
     MapEventData r = Record(35);
     r.btnIconIndex = 1;

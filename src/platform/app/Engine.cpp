@@ -15,6 +15,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/FocusScope.h"
 
 namespace lantern {
 
@@ -84,6 +85,7 @@ void Engine::Step(float realDelta) {
     time_.deltaTime_ = realDelta * time_.timeScale_;
 
     input_.BeginFrame();
+    FocusScope::Dispatch(input_, time_.unscaledTime_);
     RunFixedSteps();
     time_.time_ += time_.deltaTime_;
     mainThread_.Drain();

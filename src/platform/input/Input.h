@@ -72,6 +72,8 @@ public:
     bool GetKeyUp(Key k) const { return keysUp_.count(k) > 0; }
     bool GetKey(Key k) const { return keysHeld_.count(k) > 0; }
     float axis() const { return axis_; }
+    // Takes a key's press of this frame from the game (the focused screen answered it).
+    void Consume(Key k) { keysDown_.erase(k); }
     // The raw events applied this frame, in order (pointer dispatch replays them).
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
 

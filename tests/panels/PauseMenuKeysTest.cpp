@@ -1,0 +1,99 @@
+// The pause menu by keys and pad alone: Escape opens and closes it, the arrows and Enter reach
+// the settings (the volume slider by Left / Right) and the save slots, and each back key returns
+// one step; an empty slot's clear cannot be pressed.
+#include <gtest/gtest.h>
+
+#include "HudFixture.h"
+#include "panels/GameDataPanel.h"
+#include "panels/UIManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
+#include "platform/ui/Slider.h"
+#include "scenes/SettingPanel.h"
+
+namespace lantern::test {
+namespace {
+
+class PauseMenuKeysTest : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        FocusScope::SetKeyboardMode(false);
+        hud = MakeHud();
+        ASSERT_NE(hud, nullptr);
+        Frame();
+        menu = hud->settingPanel->GetComponent<SettingPanel>();
+        ASSERT_NE(menu, nullptr);
+    }
+    void TearDown() override {
+        FocusScope::SetKeyboardMode(false);
+        HudFixture::TearDown();
+    }
+    // Each key pressed, with time enough for the screen to take a confirm.
+    void Keys(std::initializer_list<Key> keys) {
+        for (Key key : keys) {
+            PressKey(key);
+            Seconds(FocusScope::kSettleSeconds);
+        }
+    }
+    bool Shown(const Ref<GameObject>& o) const { return o && o->activeInHierarchy(); }
+    template <class T>
+    bool Shown(const Ref<T>& c) const {
+        return c && c->gameObject()->activeInHierarchy();
+    }
+
+    UIManager* hud = nullptr;
+    SettingPanel* menu = nullptr;
+};
+
+TEST_F(PauseMenuKeysTest, EscapeOpensTheMenuWithItsFocusShownAndEachBackKeyClosesIt) {
+    for (Key back : {Key::Escape, Key::Backspace, Key::PadB}) {
+        SCOPED_TRACE(int(back));
+        Keys({Key::Escape});
+        ASSERT_TRUE(hud->IsSettingShown());
+        EXPECT_TRUE(FocusScope::keyboardMode()) << "opened by a key, the focus shows at once";
+        EXPECT_EQ(FocusScope::Top()->focused(), menu->continueBtn.get());
+        Keys({back});
+        EXPECT_FALSE(hud->IsSettingShown());
+        EXPECT_EQ(engine->time().timeScale(), 1.0f);
+    }
+}
+
+TEST_F(PauseMenuKeysTest, TheSettingsAndTheVolumeSliderByArrowsAndEnter) {
+    Keys({Key::Escape, Key::Down, Key::Return});
+    ASSERT_TRUE(Shown(menu->panel2));
+    EXPECT_FALSE(Shown(menu->panel1));
+    Keys({Key::Return});  // the volume button shows the slider
+    ASSERT_TRUE(Shown(menu->volumeSlider));
+    const float before = menu->volumeSlider->value();
+    Keys({Key::Down, Key::Left, Key::Left});
+    const float lowered = menu->volumeSlider->value();
+    EXPECT_LT(lowered, before);
+    Keys({Key::PadRight});
+    EXPECT_GT(menu->volumeSlider->value(), lowered);
+    Keys({Key::Escape});
+    EXPECT_TRUE(Shown(menu->panel1)) << "back one step, not out of the menu";
+    EXPECT_TRUE(hud->IsSettingShown());
+}
+
+TEST_F(PauseMenuKeysTest, TheSaveSlotsByKeysWithAnEmptySlotsClearDisabled) {
+    Keys({Key::Escape, Key::Down, Key::Down, Key::Return});
+    GameDataPanel* slots = menu->gameDataPanel.get();
+    ASSERT_TRUE(Shown(slots->dataPanel));
+    Keys({Key::Return});  // slot 1, empty
+    ASSERT_TRUE(Shown(slots->selectPanel));
+    Button* clear = slots->selectPanel->GetChild(2)->GetComponent<Button>();
+    EXPECT_FALSE(clear->IsInteractable());
+    // Down from load skips the clear it cannot press, to the way back.
+    Keys({Key::Down, Key::Down});
+    EXPECT_EQ(FocusScope::Top()->focused(),
+              slots->selectPanel->GetChild(3)->GetComponent<Button>());
+    Keys({Key::PadB});
+    EXPECT_TRUE(Shown(slots->dataPanel));
+    Keys({Key::Backspace});
+    EXPECT_FALSE(Shown(slots->dataPanel));
+    EXPECT_TRUE(Shown(menu->panel1));
+}
+
+}  // namespace
+}  // namespace lantern::test
