@@ -24,9 +24,23 @@ void WaveTexture::Awake() {
     texture_->name = "_WaveTex";
     texture_->Fill(Color(0, 0, 0, 0));
     published_.assign(std::size_t(kSide) * kSide * 4, 0);
-    if (auto* renderer = gameObject()->GetComponent<SpriteRenderer>())
-        renderer->material().SetTexture("_WaveTex", texture_);
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void WaveTexture::Start() {
+    renderer_ = gameObject()->GetComponent<SpriteRenderer>();
+    if (!renderer_) return;
+    Material& material = renderer_->material();
+    material.SetTexture("_WaveTex", texture_);
+    material.SetFloat("_WaveStrength", strength);
+    PlaceWaves();
+}
+
+// The shader lays the waves over the sprite's rectangle in the world.
+void WaveTexture::PlaceWaves() {
+    const glm::vec2 size = renderer_->boundsSize();
+    const glm::vec2 centre(renderer_->boundsCenter());
+    renderer_->material().SetVector("_WaveRect", glm::vec4(centre - size * 0.5f, size));
 }
 
 void WaveTexture::Run(std::stop_token stop) {
@@ -57,6 +71,7 @@ void WaveTexture::FixedUpdate() {
             texture_->Apply();
         }
     }
+    if (renderer_) PlaceWaves();
     putDropTime += Engine::Get().time().fixedDeltaTime();
     if (putDropTime <= kDropInterval) return;
     putDropTime = 0.0f;
@@ -82,4 +97,5 @@ std::uint64_t WaveTexture::steps() const {
 LANTERN_COMPONENT_BIND(lantern::WaveTexture, [](lantern::FieldBinder<lantern::WaveTexture>& b) {
     b.Field("radius", &lantern::WaveTexture::radius);
     b.Field("decrement", &lantern::WaveTexture::decrement);
+    b.Field("strength", &lantern::WaveTexture::strength);
 });

@@ -1,6 +1,7 @@
 // Water on a world object: a ripple field (RippleField) stepped on a thread of its own about every
 // 20 ms, its picture of slopes uploaded into a texture that the object's sprite material reads as
-// "_WaveTex" (a water shader bends the picture by it), and a drop at a fixed point every 5 s.
+// "_WaveTex" (the shader "Sprite-Water" bends the picture by it), and a drop at a fixed point every
+// 5 s.
 #pragma once
 
 #include <condition_variable>
@@ -18,6 +19,8 @@
 
 namespace lantern {
 
+class SpriteRenderer;
+
 class WaveTexture : public Component {
 public:
     static constexpr int kSide = 256;
@@ -27,10 +30,13 @@ public:
     float decrement = 0.07f;
     // Seconds counted toward the next drop: the first falls 3 s after the water starts.
     float putDropTime = 2.0f;
+    // How far a full slope bends the picture, as a share of it ("_WaveStrength").
+    float strength = 0.03f;
     // Called on the main thread as each drop falls (the game plays the drop's sound).
     std::function<void()> onDrop;
 
     void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 
@@ -44,8 +50,10 @@ private:
         int x, y, radius;
     };
     void Run(std::stop_token stop);
+    void PlaceWaves();
 
     std::shared_ptr<Texture> texture_;
+    SpriteRenderer* renderer_ = nullptr;
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     // Under mutex_: drops waiting for the next step, the last finished picture and its number.

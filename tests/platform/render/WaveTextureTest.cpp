@@ -44,6 +44,7 @@ protected:
 TEST_F(WaveTextureTest, BindsItsTextureToTheSpritesMaterial) {
     WaveTexture* water = Make();
     auto* renderer = water->gameObject()->GetComponent<SpriteRenderer>();
+    Frame();
     ASSERT_NE(water->texture(), nullptr);
     EXPECT_EQ(renderer->material().GetTexture("_WaveTex"), water->texture());
     EXPECT_EQ(water->texture()->width(), WaveTexture::kSide);
