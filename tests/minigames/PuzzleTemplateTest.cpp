@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{18, {"ExitBtn", "SkipBtn", "Bg4/ResetBtn"}},
         Layout{24, {"ExitBtn", "SkipBtn", "Box/Tile0", "Box/Tile12", "Box/Tile15"}},
         Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}},
-        Layout{29, {"ExitBtn"}}));
+        Layout{28, {"ExitBtn", "Bg", "Btn1", "Btn2"}}, Layout{29, {"ExitBtn"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
     for (const char* name : {"效果音15", "效果音9", "效果音8", "抽屉", "效果音11", "水壶燃烧",
