@@ -28,19 +28,30 @@ void WaveTexture::Awake() {
 }
 
 void WaveTexture::Start() {
-    renderer_ = gameObject()->GetComponent<SpriteRenderer>();
-    if (!renderer_) return;
-    Material& material = renderer_->material();
-    material.SetTexture("_WaveTex", texture_);
-    material.SetFloat("_WaveStrength", strength);
+    material_ = WaterMaterial();
+    if (!material_) return;
+    material_->SetTexture("_WaveTex", texture_);
+    material_->SetFloat("_WaveStrength", strength);
     PlaceWaves();
 }
 
-// The shader lays the waves over the sprite's rectangle in the world.
+Material* WaveTexture::WaterMaterial() {
+    auto* renderer = gameObject()->GetComponent<SpriteRenderer>();
+    return renderer ? &renderer->material() : nullptr;
+}
+
+bool WaveTexture::WaterRect(glm::vec4& rect) const {
+    auto* renderer = gameObject()->GetComponent<SpriteRenderer>();
+    if (!renderer) return false;
+    const glm::vec2 size = renderer->boundsSize();
+    rect = glm::vec4(glm::vec2(renderer->boundsCenter()) - size * 0.5f, size);
+    return true;
+}
+
+// The shader lays the waves over the water's rectangle, wherever its picture is kept.
 void WaveTexture::PlaceWaves() {
-    const glm::vec2 size = renderer_->boundsSize();
-    const glm::vec2 centre(renderer_->boundsCenter());
-    renderer_->material().SetVector("_WaveRect", glm::vec4(centre - size * 0.5f, size));
+    glm::vec4 rect;
+    if (WaterRect(rect)) material_->SetVector("_WaveRect", rect);
 }
 
 void WaveTexture::Run(std::stop_token stop) {
@@ -71,7 +82,7 @@ void WaveTexture::FixedUpdate() {
             texture_->Apply();
         }
     }
-    if (renderer_) PlaceWaves();
+    if (material_) PlaceWaves();
     putDropTime += Engine::Get().time().fixedDeltaTime();
     if (putDropTime <= kDropInterval) return;
     putDropTime = 0.0f;

@@ -13,13 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/render/RippleField.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 
 namespace lantern {
 
-class SpriteRenderer;
+class Material;
 
 class WaveTexture : public Component {
 public:
@@ -45,6 +47,13 @@ public:
     // Steps the thread has finished so far.
     std::uint64_t steps() const;
 
+protected:
+    // Where the waves go: the material that reads "_WaveTex", and the water's rectangle (left,
+    // bottom, width, height) in the space its vertices are drawn in. A world object's sprite here;
+    // WaterWave takes a screen image's.
+    virtual Material* WaterMaterial();
+    virtual bool WaterRect(glm::vec4& rect) const;
+
 private:
     struct Drop {
         int x, y, radius;
@@ -53,7 +62,7 @@ private:
     void PlaceWaves();
 
     std::shared_ptr<Texture> texture_;
-    SpriteRenderer* renderer_ = nullptr;
+    Material* material_ = nullptr;
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     // Under mutex_: drops waiting for the next step, the last finished picture and its number.
