@@ -245,6 +245,11 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
             if (!point(Kind::TapWorld)) return fail("tap-world needs X Y");
         } else if (name == "tap-object") {
             if (!word(Kind::TapObject)) return fail("tap-object needs a path");
+        } else if (name == "press-object") {
+            c.kind = Kind::PressObject;
+            if (args != 2 || !ToFloat(w[2], c.seconds) || c.seconds < 0.0f)
+                return fail("press-object needs a path and SECONDS");
+            c.text = w[1];
         } else if (name == "drag-world") {
             c.kind = Kind::DragWorld;
             if (args != 4 || !ToFloat(w[1], c.point.x) || !ToFloat(w[2], c.point.y) ||
@@ -712,6 +717,22 @@ Task ScriptRunner::IERun(const ScriptCommand& c) {
                 Fail(c, *reason);
             else
                 co_await IETap(screen);
+            break;
+        }
+        case Kind::PressObject: {
+            GameObject* object = nullptr;
+            co_await IEAwaitShown(c.text, object);
+            glm::vec2 screen;
+            if (auto reason = Unplaceable(object, c.text, screen)) {
+                Fail(c, *reason);
+                break;
+            }
+            Input& input = engine.input();
+            input.PointerMove(screen);
+            input.PointerDown(screen);
+            co_await WaitRealtime{c.seconds};
+            input.PointerUp(screen);
+            co_await NextFrame{};
             break;
         }
         case Kind::DragWorld: {

@@ -65,6 +65,7 @@ struct ScriptCommand {
         Tap,
         TapWorld,
         TapObject,
+        PressObject,
         DragWorld,
         DragObject,
         DragNear,
@@ -92,7 +93,8 @@ struct ScriptCommand {
     };
     Kind kind = Kind::Log;
     int line = 0;
-    float seconds = 0.0f;    // Wait, and the timeout of WaitIdle, WalkTo, Cross, Read
+    float seconds =
+        0.0f;  // Wait, PressObject's hold, and the timeout of WaitIdle, WalkTo, Cross, Read
     glm::vec2 point{0.0f};   // Tap, TapWorld, AssertPosition, DragWorld's start; WalkTo's x
     glm::vec2 to{0.0f};      // DragWorld's end; DragNear's start and end offsets are point, to
     float tolerance = 0.0f;  // AssertPosition
@@ -100,7 +102,8 @@ struct ScriptCommand {
     bool state = false;      // AssertSwitch
     bool right = false;      // Hold, Release, Cross
     lantern::Key key = lantern::Key::Space;
-    std::string text;    // TapObject, Choose, AssertScene, Screenshot, Log; DragObject's start
+    std::string
+        text;  // TapObject, PressObject, Choose, AssertScene, Screenshot, Log; DragObject's start
     std::string target;  // DragObject's end
     std::string source;  // the script file the command comes from (set by Load)
 };

@@ -82,6 +82,8 @@ shots=(
   "puzzle11-wheel|$night1 $lamp $cellar $day --item 20 --item 18 --map 23 --puzzle 11"
   "puzzle12-padlock|$night1 $lamp $cellar $day $(sw 336=1 15=1) --map 27,0,-1.04 --puzzle 12"
   "puzzle13-fish-gate|$night1 $lamp $cellar $day $(sw 337=1) --map 23 --puzzle 13"
+  "puzzle28-radio-tuner|--map 26 --puzzle 28 --item 49"
+  "puzzle29-starry-sky|--map 26 --puzzle 29 --switch 1166=1"
   "puzzle14-fade|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 14"
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
   "puzzle18-sokoban|$(sw 1158=1) --map 30 --puzzle 18"

@@ -41,6 +41,10 @@ TEST(ScriptParseTest, EachCommandTakesItsArguments) {
     c = One("tap-object HUD/Main/UseButton");
     EXPECT_EQ(c.kind, Kind::TapObject);
     EXPECT_EQ(c.text, "HUD/Main/UseButton");
+    c = One("press-object MiniGame28/Btn2 3.5");
+    EXPECT_EQ(c.kind, Kind::PressObject);
+    EXPECT_EQ(c.text, "MiniGame28/Btn2");
+    EXPECT_FLOAT_EQ(c.seconds, 3.5f);
 
     c = One("key Escape");
     EXPECT_EQ(c.kind, Kind::Key);
@@ -185,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tap 10 20 30", "line 3: tap needs X Y"},
         BadLine{"tap-world x 1", "line 3: tap-world needs X Y"},
         BadLine{"tap-object", "line 3: tap-object needs a path"},
+        BadLine{"press-object A", "line 3: press-object needs a path and SECONDS"},
+        BadLine{"press-object A -1", "line 3: press-object needs a path and SECONDS"},
         BadLine{"key", "line 3: key needs a key name"},
         BadLine{"key Meta", "line 3: unknown key 'Meta'"},
         BadLine{"key-down", "line 3: key-down needs a key name"},

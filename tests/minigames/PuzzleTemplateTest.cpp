@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Hole/Hole0", "Hole/Hole2"},
                {"Hole0", "Hole1", "Hole2"}},
         Layout{27, {"ExitBtn", "SkipBtn", "Bg", "Wood/Bar0", "Wood/Bar4", "Casing", "CasingInfo"}},
+        Layout{28, {"ExitBtn", "Bg", "Btn1", "Btn2"}}, Layout{29, {"ExitBtn"}},
         Layout{31, {"ExitBtn", "SkipBtn", "Bg"}},
         Layout{32, {"ExitBtn", "SkipBtn", "ResetBtn", "Bg", "Disc", "Block/1", "Block/4"}}));
 
