@@ -16,7 +16,7 @@
 namespace lantern::test {
 namespace {
 
-constexpr int kCrystal = 49, kTuned = 911, kRadioTuned = 2036;
+constexpr int kTunerCrystal = 49, kTuned = 911, kRadioTuned = 2036;
 constexpr float kFixedStep = 0.02f;
 
 struct WindowCase {
@@ -46,7 +46,7 @@ class MiniGame28Test : public PuzzleBFixture {
 protected:
     void SetUp() override {
         PuzzleBFixture::SetUp();
-        AddItem(kCrystal, "晶石");
+        AddItem(kTunerCrystal, "晶石");
     }
     MiniGame28* Radio() { return OpenAs<MiniGame28>(28); }
     float NeedleX() { return Piece("Needle")->localPosition().x; }
@@ -141,24 +141,24 @@ TEST_F(MiniGame28Test, LettingGoInTheTunedWindowNeedsTheCrystal) {
     EXPECT_FALSE(SwitchOn(kTuned)) << "without the crystal";
 
     for (float edge : {4.4f, 4.62f}) {
-        Give(kCrystal);
+        Give(kTunerCrystal);
         PlaceNeedle(edge);
         Seconds(0.2f);
         EXPECT_FALSE(SwitchOn(kTuned)) << edge << " is outside the open window";
-        EXPECT_TRUE(Holds(kCrystal));
+        EXPECT_TRUE(Holds(kTunerCrystal));
     }
 
     PlaceNeedle(4.5f);
     Seconds(0.1f);
     EXPECT_TRUE(SwitchOn(kTuned));
     EXPECT_TRUE(SwitchOn(kRadioTuned));
-    EXPECT_FALSE(Holds(kCrystal));
+    EXPECT_FALSE(Holds(kTunerCrystal));
 }
 
 TEST_F(MiniGame28Test, TheTunedRadioTearsForHalfASecondThenLeavesForTheTruckYard) {
     MiniGame28* radio = Radio();
     ASSERT_NE(radio, nullptr);
-    Give(kCrystal);
+    Give(kTunerCrystal);
     PlaceNeedle(4.5f);
     Seconds(0.1f);
     ASSERT_TRUE(SwitchOn(kTuned));
