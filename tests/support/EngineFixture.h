@@ -1,4 +1,5 @@
-// A headless engine for tests: null render and audio, simulated 60 Hz clock, input helpers.
+// A headless engine for tests: null render and audio, simulated 60 Hz clock, input helpers, and
+// the build folder's cache of rasterised pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/CacheDirectory.h"
 
 namespace lantern::test {
 
@@ -18,6 +20,11 @@ protected:
 
     void SetUp() override {
         Log::SetStderr(false);
+        // Every test program runs each test in a process of its own, and drawing the pictures of
+        // a game scene into pixels (a map background at 1920 x 1080 is tens of megabytes) took
+        // most of such a test's start. Cached pixels are keyed by the picture's bytes and size,
+        // so they are the pixels the test would have drawn itself.
+        CacheDirectory::Set(LANTERN_TEST_CACHE_DIR);
         Engine::Options options;
         options.headless = true;
         options.assetsDir = LANTERN_SOURCE_DIR "/assets";
@@ -27,6 +34,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
+        CacheDirectory::Set("");
         Log::SetStderr(true);
     }
 
