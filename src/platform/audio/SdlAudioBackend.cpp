@@ -27,6 +27,9 @@ struct SdlAudioBackend::Chunk {
     std::vector<Uint8> data;  // converted PCM, viewed by `view`
     Mix_Chunk view{};
     Mix_Chunk* loaded = nullptr;  // decoded by SDL_mixer (OGG)
+    std::size_t bytes = 0;
+    std::uint64_t lastUse = 0;
+    int users = 0;  // channels playing it
     Mix_Chunk* get() { return loaded ? loaded : &view; }
     ~Chunk() {
         if (loaded) Mix_FreeChunk(loaded);
@@ -65,6 +68,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);
     playing_.clear();
+    chunkBytes_ = 0;
     chunks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -76,7 +80,10 @@ SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
     if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second.get();
     auto chunk = std::make_unique<Chunk>();
     if (clip.hasPcm()) {
-        const auto& pcm = clip.pcm();
+        // A recipe is rendered for this conversion only, so its samples are held once, here.
+        std::vector<std::int16_t> rendered;
+        if (clip.format() == AudioClip::Format::Synth) rendered = clip.Samples();
+        const auto& pcm = clip.format() == AudioClip::Format::Synth ? rendered : clip.pcm();
         std::string error;
         if (!audio_detail::Convert({AUDIO_S16SYS, clip.channels(), clip.frequency()},
                                    reinterpret_cast<const std::uint8_t*>(pcm.data()),
@@ -100,8 +107,27 @@ SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
         }
     }
     Chunk* raw = chunk.get();
+    if (raw) {
+        raw->bytes = raw->get()->alen;
+        chunkBytes_ += raw->bytes;
+    }
     chunks_[clip.id()] = std::move(chunk);
+    Trim(raw);
     return raw;
+}
+
+void SdlAudioBackend::Trim(const Chunk* keep) {
+    while (chunkBytes_ > budget_) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            const Chunk* c = it->second.get();
+            if (!c || c == keep || c->users > 0) continue;
+            if (oldest == chunks_.end() || c->lastUse < oldest->second->lastUse) oldest = it;
+        }
+        if (oldest == chunks_.end()) return;
+        chunkBytes_ -= oldest->second->bytes;
+        chunks_.erase(oldest);
+    }
 }
 
 double SdlAudioBackend::DecodedSeconds(const AudioClip& clip) {
@@ -157,6 +183,8 @@ void SdlAudioBackend::OnStart(Voice& v) {
     auto c = std::make_unique<Channel>();
     c->index = index;
     c->chunk = chunk;
+    ++chunk->users;
+    chunk->lastUse = ++useClock_;
     Start(v, *c);
     playing_[v.id] = std::move(c);
 }
@@ -166,6 +194,7 @@ void SdlAudioBackend::OnStop(Voice& v) {
     if (it == playing_.end()) return;
     Mix_HaltChannel(it->second->index);
     channelUsed_[std::size_t(it->second->index)] = false;
+    --it->second->chunk->users;
     playing_.erase(it);
 }
 

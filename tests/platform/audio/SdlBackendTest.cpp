@@ -1,5 +1,6 @@
 // SDL2_mixer backend on the dummy driver (no hardware): opens, plays clips to their end in real
-// time, decodes OGG, loops, pauses, grows its channels; a device that cannot open falls back.
+// time, decodes OGG, loops, pauses, grows its channels, keeps its decoded sounds within a budget;
+// a device that cannot open falls back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -149,6 +150,40 @@ TEST_F(SdlBackendTest, LoopPauseVolumeAndStop) {
     backend->Stop(again);
     EXPECT_FALSE(backend->IsAlive(again));
     EXPECT_FALSE(backend->HasChannel(again));
+}
+
+// Chunks no channel plays are dropped past the budget, longest unused first; one that plays stays,
+// and a dropped clip played again is decoded again to the same sound.
+TEST_F(SdlBackendTest, IdleChunksPastTheBudgetAreDroppedAndDecodedAgain) {
+    auto first = Tone(1.0), music = Tone(1.0), cue = Tone(0.5);
+    const double seconds = backend->DecodedSeconds(*first);
+    const std::size_t one = backend->chunkBytes();
+    ASSERT_GT(one, 0u);
+    backend->SetChunkBudget(one);
+
+    AudioBackend::VoiceParams looped;
+    looped.loop = true;
+    const auto musicVoice = backend->Play(music, looped);
+    EXPECT_FALSE(backend->HasChunk(*first));
+    EXPECT_TRUE(backend->HasChunk(*music));
+
+    // Over the budget with every chunk playing: nothing is dropped, both play.
+    const auto cueVoice = backend->Play(cue, {});
+    EXPECT_TRUE(backend->HasChannel(musicVoice));
+    EXPECT_TRUE(backend->HasChannel(cueVoice));
+    EXPECT_TRUE(backend->HasChunk(*music));
+    EXPECT_TRUE(backend->HasChunk(*cue));
+
+    backend->Stop(musicVoice);
+    const auto again = backend->Play(first, {});
+    EXPECT_TRUE(backend->HasChannel(again));
+    EXPECT_FALSE(backend->HasChunk(*music));
+    EXPECT_TRUE(backend->HasChunk(*cue));
+    EXPECT_EQ(backend->chunkBytes(), one + one / 2);
+    EXPECT_DOUBLE_EQ(backend->DecodedSeconds(*first), seconds);
+    RunUntil([&] { return backend->AliveCount() == 0; }, 5.0);
+    EXPECT_EQ(backend->AliveCount(), 0);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SdlBackendTest, ChannelsGrowWithVoices) {
