@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -66,6 +67,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    decoding_.clear();  // waits for the renders under way
+    waiting_.clear();
     Mix_HaltChannel(-1);
     playing_.clear();
     chunkBytes_ = 0;
@@ -76,8 +79,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     gDeviceOpen = false;
 }
 
-SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
-    if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second.get();
+std::unique_ptr<SdlAudioBackend::Chunk> SdlAudioBackend::Decode(const AudioClip& clip) const {
     auto chunk = std::make_unique<Chunk>();
     if (clip.hasPcm()) {
         // A recipe is rendered for this conversion only, so its samples are held once, here.
@@ -105,6 +107,18 @@ SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
             Log::Line("audio clip undecodable: ", clip.file(), " (", Mix_GetError(), ")");
             chunk.reset();
         }
+    }
+    return chunk;
+}
+
+SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
+    if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second.get();
+    std::unique_ptr<Chunk> chunk;
+    if (auto job = decoding_.find(clip.id()); job != decoding_.end()) {
+        chunk = job->second.get();
+        decoding_.erase(job);
+    } else {
+        chunk = Decode(clip);
     }
     Chunk* raw = chunk.get();
     if (raw) {
@@ -173,7 +187,21 @@ void SdlAudioBackend::Start(Voice& v, Channel& c) {
 }
 
 void SdlAudioBackend::OnStart(Voice& v) {
-    Chunk* chunk = ChunkFor(*v.clip);
+    const std::uint64_t id = v.clip->id();
+    if (v.clip->format() == AudioClip::Format::Synth && chunks_.count(id) == 0) {
+        // Rendering a recipe takes tens of milliseconds a minute of sound: it is done on a worker,
+        // and the voice, kept by its clock meanwhile, starts at its position when it is ready.
+        if (decoding_.count(id) == 0) {
+            decoding_[id] =
+                std::async(std::launch::async, [this, clip = v.clip] { return Decode(*clip); });
+        }
+        waiting_.insert(v.id);
+        return;
+    }
+    Begin(v, ChunkFor(*v.clip));
+}
+
+void SdlAudioBackend::Begin(Voice& v, Chunk* chunk) {
     if (!chunk || chunk->get()->alen == 0) return;  // kept by its clock only
     const int index = TakeChannel();
     if (index < 0) {
@@ -190,6 +218,7 @@ void SdlAudioBackend::OnStart(Voice& v) {
 }
 
 void SdlAudioBackend::OnStop(Voice& v) {
+    waiting_.erase(v.id);
     auto it = playing_.find(v.id);
     if (it == playing_.end()) return;
     Mix_HaltChannel(it->second->index);
@@ -225,6 +254,15 @@ void SdlAudioBackend::OnSeek(Voice& v) {
 }
 
 bool SdlAudioBackend::Continue(Voice& v, bool clockEnded) {
+    if (waiting_.count(v.id) != 0) {
+        auto job = decoding_.find(v.clip->id());
+        const bool ready =
+            job == decoding_.end() ||
+            job->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!ready || clockEnded) return !clockEnded;
+        waiting_.erase(v.id);
+        Begin(v, ChunkFor(*v.clip));
+    }
     auto it = playing_.find(v.id);
     if (it == playing_.end()) return !clockEnded;
     Channel& c = *it->second;

@@ -1,14 +1,17 @@
 // SDL2_mixer playback: the device opened at 44.1 kHz stereo, one mixer channel per playing voice
 // (more are allocated as needed), Mix_Volume from the effective volume, loops, pause, and voices
 // that end when their channel finishes. A clip is made ready for the device when first played: PCM
-// converted to the device format (a recipe rendered for it), OGG decoded by SDL_mixer. Those
+// converted to the device format, a recipe rendered for it on a worker thread (its voice starts
+// when that is done, at the position its clock has reached), OGG decoded by SDL_mixer. Those
 // chunks are kept for the next play within a byte budget; past it, the ones used longest ago that
 // no channel plays are dropped, and decoded again when played again. Positions come from the clock
 // the engine advances.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,7 @@ public:
     int deviceChannels() const { return channels_; }
     int allocatedChannels() const { return static_cast<int>(channelUsed_.size()); }
     // Whether the voice is being played on a mixer channel (a clip that cannot be decoded is kept
-    // by its clock only).
+    // by its clock only, as is a voice whose recipe is still being rendered).
     bool HasChannel(VoiceId voice) const { return playing_.count(voice) != 0; }
     // Seconds of sound the device has for `clip` once decoded (decodes it now); -1 if it cannot.
     double DecodedSeconds(const AudioClip& clip);
@@ -56,7 +59,13 @@ private:
     struct Chunk;
     struct Channel;
     SdlAudioBackend() = default;
+    // The clip in the device's format; reads only what is fixed once the device is open, so a
+    // worker may call it.
+    std::unique_ptr<Chunk> Decode(const AudioClip& clip) const;
+    // The clip's chunk, kept; decoded now, or taken from its worker (waiting for it), if not held.
     Chunk* ChunkFor(const AudioClip& clip);
+    // Output for a voice on a new channel from `chunk` (none: kept by its clock only).
+    void Begin(Voice& v, Chunk* chunk);
     // Drops idle chunks, longest unused first, until the held bytes fit the budget; `keep` stays.
     void Trim(const Chunk* keep);
     int TakeChannel();
@@ -69,6 +78,8 @@ private:
     int format_ = 0;
     std::map<std::uint64_t, std::unique_ptr<Chunk>> chunks_;  // by clip id; null entry: undecodable
     std::map<VoiceId, std::unique_ptr<Channel>> playing_;
+    std::map<std::uint64_t, std::future<std::unique_ptr<Chunk>>> decoding_;  // by clip id
+    std::set<VoiceId> waiting_;  // voices whose recipe is being rendered
     std::vector<bool> channelUsed_;
     std::size_t chunkBytes_ = 0;
     std::size_t budget_ = kChunkBudget;

@@ -152,6 +152,35 @@ TEST_F(SdlBackendTest, LoopPauseVolumeAndStop) {
     EXPECT_FALSE(backend->HasChannel(again));
 }
 
+// A recipe is rendered on a worker: its voices live by their clock meanwhile and come to a channel
+// when it is ready, two plays of it sharing the one render, which is the sound rendered at once.
+TEST_F(SdlBackendTest, RecipePlayedWhileItRendersStillPlays) {
+    Resources res(LANTERN_SOURCE_DIR "/assets");
+    auto clip = AudioClip::Load(res, "Audio/Test/layers");
+    ASSERT_TRUE(clip);
+    AudioBackend::VoiceParams looped;
+    looped.loop = true;
+    const auto first = backend->Play(clip, looped);
+    const auto second = backend->Play(clip, {});
+    EXPECT_TRUE(backend->IsAlive(first));
+    EXPECT_TRUE(backend->IsAlive(second));
+    RunUntil([&] { return backend->HasChannel(first) && backend->HasChannel(second); }, 3.0);
+    EXPECT_TRUE(backend->HasChannel(first));
+    EXPECT_TRUE(backend->HasChannel(second));
+    const std::size_t rendered = backend->chunkBytes();
+    EXPECT_NEAR(backend->DecodedSeconds(*clip), 1.0, 0.001);
+    EXPECT_EQ(backend->chunkBytes(), rendered);
+
+    backend->Stop(first);
+    backend->SetChunkBudget(0);
+    RunUntil([&] { return !backend->IsAlive(second); }, 3.0);
+    backend->Play(Tone(0.1), {});  // drops the idle recipe
+    EXPECT_FALSE(backend->HasChunk(*clip));
+    EXPECT_NEAR(backend->DecodedSeconds(*clip), 1.0, 0.001);
+    EXPECT_EQ(backend->chunkBytes() - std::size_t(0.1 * 44100) * 4, rendered);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 // Chunks no channel plays are dropped past the budget, longest unused first; one that plays stays,
 // and a dropped clip played again is decoded again to the same sound.
 TEST_F(SdlBackendTest, IdleChunksPastTheBudgetAreDroppedAndDecodedAgain) {
