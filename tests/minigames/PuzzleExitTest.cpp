@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
                                            ExitCase{12, false}, ExitCase{13, false},
                                            ExitCase{16, false}, ExitCase{17, true},
                                            ExitCase{18, true, {1158}}, ExitCase{24, true},
-                                           ExitCase{25, true}, ExitCase{30, true}));
+                                           ExitCase{25, true}, ExitCase{23, true},
+                                           ExitCase{30, true}));
 
 struct Blocked {
     int puzzle;

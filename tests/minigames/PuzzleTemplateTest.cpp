@@ -76,14 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{18, {"ExitBtn", "SkipBtn", "Bg4/ResetBtn"}},
         Layout{24, {"ExitBtn", "SkipBtn", "Box/Tile0", "Box/Tile12", "Box/Tile15"}},
         Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}},
+        Layout{23, {"ExitBtn", "SkipBtn", "Board/1", "Board/12", "Board/30"}},
         Layout{30,
                {"ExitBtn", "SkipBtn", "Star/Star0", "Star/Star6", "MobilePanel/Left",
                 "MobilePanel/Right"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
     for (const char* name :
-         {"效果音15", "效果音9", "效果音8", "抽屉", "效果音11", "水壶燃烧", "擦玻璃", "水开了",
-          "哨声", "魔王魂9", "下雨", "落水", "魔王魂15", "魔王魂4", "杂音", "魔王魂5"})
+         {"效果音15", "效果音9", "效果音8", "抽屉", "效果音11", "水壶燃烧", "擦玻璃",
+          "水开了",   "哨声",    "魔王魂9", "下雨", "落水",     "魔王魂15", "魔王魂4",
+          "杂音",     "魔王魂5", "引擎",    "行驶", "刹车",     "气球爆炸", "婴儿"})
         EXPECT_TRUE(std::filesystem::exists(std::string(LANTERN_SOURCE_DIR) + "/assets/Audio/SE/" +
                                             name + ".synth"))
             << name;
