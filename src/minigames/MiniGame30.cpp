@@ -11,6 +11,7 @@
 #include "minigames/SceneKit.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -26,6 +27,7 @@ constexpr glm::vec2 kArrival{arrival::x, arrival::y};
 constexpr const char* kMusic = "第一章1";
 constexpr const char* kStatic = "杂音";
 constexpr int kTwinkles = 5;
+constexpr float kStickThreshold = 0.5f;
 }  // namespace
 
 void MiniGame30::Bind(FieldBinder<MiniGame30>& b) {
@@ -156,9 +158,35 @@ void MiniGame30::Update() {
     if (!canMove_) {
         if (left) left->isPress = false;
         if (right) right->isPress = false;
+    } else {
+        ReadKeys(left, right);
     }
     Walk();
     Stops();
+}
+
+// The walk keys press the dream's buttons as they press the player's: while held, and let go on
+// release, without disturbing a finger on the button.
+void MiniGame30::ReadKeys(ButtonListener* left, ButtonListener* right) {
+    const Input& input = Engine::Get().input();
+    const bool l = input.GetKey(Key::A) || input.GetKey(Key::Left) || input.GetKey(Key::PadLeft) ||
+                   input.axis() <= -kStickThreshold;
+    const bool r = input.GetKey(Key::D) || input.GetKey(Key::Right) ||
+                   input.GetKey(Key::PadRight) || input.axis() >= kStickThreshold;
+    if (left) {
+        if (l)
+            left->isPress = true;
+        else if (keyLeft_)
+            left->isPress = false;
+    }
+    if (right) {
+        if (r)
+            right->isPress = true;
+        else if (keyRight_)
+            right->isPress = false;
+    }
+    keyLeft_ = l;
+    keyRight_ = r;
 }
 
 void MiniGame30::Walk() {

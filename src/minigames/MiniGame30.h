@@ -69,6 +69,7 @@ private:
     void PutStarsOut();
     void Skip();
     ButtonListener* WalkButton(int child) const;
+    void ReadKeys(ButtonListener* left, ButtonListener* right);
     void Walk();
     void Stops();
     Task IESuccess();
@@ -77,6 +78,8 @@ private:
     std::vector<int> tempList_;
     bool isComplete_ = false;
     bool canMove_ = false;
+    bool keyLeft_ = false;
+    bool keyRight_ = false;
     std::array<bool, 3> stops_{};
 };
 

@@ -202,6 +202,21 @@ TEST_F(MiniGame30Test, HoldingBothButtonsWalksLeft) {
     EXPECT_TRUE(Figure()->GetComponent<Animator>()->GetBool("isWalk"));
 }
 
+TEST_F(MiniGame30Test, TheWalkKeysWalkTheFigureWhileHeld) {
+    SetSwitches({{kSkySeen, true}});
+    ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
+    Reveal();
+    const float x = Figure()->localPosition().x;
+    engine->input().KeyDown(Key::D);
+    Seconds(1.0f);
+    engine->input().KeyUp(Key::D);
+    Frame();
+    const float walked = Figure()->localPosition().x;
+    EXPECT_NEAR(walked - x, 2.0f, 0.1f) << "a second at two units a second";
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(Figure()->localPosition().x, walked) << "standing once the key is let go";
+}
+
 TEST_F(MiniGame30Test, TheSkipRevealsTheDream) {
     SetSwitches({{kSkySeen, true}});
     ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
