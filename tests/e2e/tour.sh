@@ -86,6 +86,8 @@ shots=(
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
   "puzzle18-sokoban|$(sw 1158=1) --map 30 --puzzle 18"
   "puzzle18-sokoban-last-board|$(sw 1158=1 1159=1 1160=1) --map 30 --puzzle 18"
+  "puzzle31-marble-maze|$(sw 1025=1) --map 26 --puzzle 31"
+  "puzzle32-turntable|$(sw 1030=1) --map 26 --puzzle 32"
 )
 
 shoot() {

@@ -44,14 +44,13 @@ TEST_P(MiniGameExit, TheExitLeavesTheWayThePuzzleIsMeantTo) {
     EXPECT_EQ(hud->mainPanel->activeSelf(), c.throughHost);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
-                         ::testing::Values(ExitCase{8, false}, ExitCase{9, true},
-                                           ExitCase{10, false}, ExitCase{11, true},
-                                           ExitCase{12, false}, ExitCase{13, false},
-                                           ExitCase{16, false}, ExitCase{17, true},
-                                           ExitCase{18, true, {1158}}, ExitCase{24, true},
-                                           ExitCase{25, true}, ExitCase{23, true},
-                                           ExitCase{30, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MiniGameExit,
+    ::testing::Values(ExitCase{8, false}, ExitCase{9, true}, ExitCase{10, false},
+                      ExitCase{11, true}, ExitCase{12, false}, ExitCase{13, false},
+                      ExitCase{16, false}, ExitCase{17, true}, ExitCase{18, true, {1158}},
+                      ExitCase{24, true}, ExitCase{25, true}, ExitCase{23, true},
+                      ExitCase{30, true}, ExitCase{31, true}, ExitCase{32, true}));
 
 struct Blocked {
     int puzzle;

@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{23, {"ExitBtn", "SkipBtn", "Board/1", "Board/12", "Board/30"}},
         Layout{30,
                {"ExitBtn", "SkipBtn", "Star/Star0", "Star/Star6", "MobilePanel/Left",
-                "MobilePanel/Right"}}));
+                "MobilePanel/Right"}},
+        Layout{31, {"ExitBtn", "SkipBtn", "Bg"}},
+        Layout{32, {"ExitBtn", "SkipBtn", "ResetBtn", "Bg", "Disc", "Block/1", "Block/4"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
     for (const char* name :
