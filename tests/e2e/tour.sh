@@ -88,6 +88,8 @@ shots=(
   "puzzle18-sokoban-last-board|$(sw 1158=1 1159=1 1160=1) --map 30 --puzzle 18"
   "puzzle31-marble-maze|$(sw 1025=1) --map 26 --puzzle 31"
   "puzzle32-turntable|$(sw 1030=1) --map 26 --puzzle 32"
+  "puzzle23-truck-yard|--map 26 --puzzle 23"
+  "puzzle30-constellation|$(sw 931=1) --map 26 --puzzle 30"
 )
 
 shoot() {
