@@ -15,7 +15,7 @@
 namespace lantern::test {
 namespace {
 
-constexpr int kSkySeen = 931;
+constexpr int kStarsSkySeen = 931;
 constexpr int kDreamt = 899;
 constexpr float kRevealSeconds = 9.2f;
 
@@ -79,7 +79,7 @@ TEST_F(MiniGame30Test, BeforeTheSkyIsSeenEveryClickAsksForIt) {
 }
 
 TEST_F(MiniGame30Test, TheOrderOfTheSkyRevealsTheDreamAndTheExitGoesDead) {
-    SetSwitches({{kSkySeen, true}});
+    SetSwitches({{kStarsSkySeen, true}});
     ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
     EXPECT_TRUE(Piece("SkipBtn")->activeSelf());
     EXPECT_FALSE(Piece("Dream/Bg2")->activeSelf());
@@ -108,7 +108,7 @@ struct WrongCase {
 };
 
 TEST_F(MiniGame30Test, AWrongStarPutsThemAllOutAndTheOrderStartsAgain) {
-    SetSwitches({{kSkySeen, true}});
+    SetSwitches({{kStarsSkySeen, true}});
     ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
     const WrongCase cases[] = {
         {"a wrong fourth star", {0, 4, 5, 1}},
@@ -128,7 +128,7 @@ TEST_F(MiniGame30Test, AWrongStarPutsThemAllOutAndTheOrderStartsAgain) {
 }
 
 TEST_F(MiniGame30Test, QuickClicksCountInTheOrderTheyWereMade) {
-    SetSwitches({{kSkySeen, true}});
+    SetSwitches({{kStarsSkySeen, true}});
     ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
     for (int k : MiniGame30::kOrder) TapObject(Star(k));
     Seconds(MiniGame30::kStarFadeSeconds + 0.1f);
@@ -140,7 +140,7 @@ TEST_F(MiniGame30Test, TheFigureWalksPastItsThreeStopsAndWakesOnMap81) {
     EnterMap(81);
     map->listIndex = 0;
     map->currentMapIndex = 80;
-    SetSwitches({{kSkySeen, true}});
+    SetSwitches({{kStarsSkySeen, true}});
     ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
     Reveal();
     Animator* walk = Figure()->GetComponent<Animator>();
@@ -191,7 +191,7 @@ TEST_F(MiniGame30Test, TheFigureWalksPastItsThreeStopsAndWakesOnMap81) {
 }
 
 TEST_F(MiniGame30Test, HoldingBothButtonsWalksLeft) {
-    SetSwitches({{kSkySeen, true}});
+    SetSwitches({{kStarsSkySeen, true}});
     ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
     Reveal();
     const float x = Figure()->localPosition().x;
@@ -203,7 +203,7 @@ TEST_F(MiniGame30Test, HoldingBothButtonsWalksLeft) {
 }
 
 TEST_F(MiniGame30Test, TheWalkKeysWalkTheFigureWhileHeld) {
-    SetSwitches({{kSkySeen, true}});
+    SetSwitches({{kStarsSkySeen, true}});
     ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
     Reveal();
     const float x = Figure()->localPosition().x;
@@ -218,7 +218,7 @@ TEST_F(MiniGame30Test, TheWalkKeysWalkTheFigureWhileHeld) {
 }
 
 TEST_F(MiniGame30Test, TheSkipRevealsTheDream) {
-    SetSwitches({{kSkySeen, true}});
+    SetSwitches({{kStarsSkySeen, true}});
     ASSERT_NE(OpenAs<MiniGame30>(30), nullptr);
     ClickStars({0, 4});
     TapPiece("SkipBtn");
