@@ -571,9 +571,11 @@ void GlRenderer::DrawBatches(Engine& engine, const glm::mat4& world, const glm::
         const Material* mat = it.material;
         const std::string& shader =
             mat ? mat->shader() : std::string(it.screenSpace ? kDefaultUnlit : kDefaultLit);
-        Program* p = ProgramFor(shader);
-        glUseProgram(p->id);
         const bool lit = !it.screenSpace && (!mat || mat->lit) && shader != kDefaultUnlit;
+        // Unlit, the default shader draws as the unlit one, which never reads the light texture.
+        Program* p =
+            ProgramFor(!lit && shader == kDefaultLit ? std::string(kDefaultUnlit) : shader);
+        glUseProgram(p->id);
         p->SetMatrix("_MVP", it.screenSpace ? screen : world);
         p->SetVector("_Time", timeVec);
         p->SetVector("_ScreenParams", screenParams);

@@ -1,4 +1,5 @@
-// Sprite drawing: one quad from the sprite's size and pivot through the object's transform.
+// Sprite drawing: one quad from the sprite's size and pivot through the object's transform, or
+// the few quads of the parts that show of a large picture cut to them.
 #include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -62,9 +63,6 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
     const float tw = float(sprite->texture ? sprite->texture->width() : 1);
     const float th = float(sprite->texture ? sprite->texture->height() : 1);
     const glm::vec4 r = sprite->rect;
-    const float u0 = r.x / tw, u1 = (r.x + r.z) / tw;
-    const float v0 = 1.0f - (r.y + r.w) / th, v1 = 1.0f - r.y / th;  // v = 0 at the bottom
-    const glm::vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 
     DrawItem base;
     base.sortingLayer = SortingLayers::IndexOf(sortingLayerName);
@@ -72,13 +70,44 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
     base.depth = m[3].z;
     base.material = material_.get();
     base.texture = sprite->texture;
-    if (maskInteraction != SpriteMaskInteraction::None) {
-        const SpriteMask* mask = SpriteMask::Active();
-        AddMaskedQuad(list, base, corners, uvs, color.vec(),
-                      mask ? mask->Outline() : std::vector<glm::vec2>(), maskInteraction);
+    const SpriteMask* mask =
+        maskInteraction != SpriteMaskInteraction::None ? SpriteMask::Active() : nullptr;
+    const std::vector<glm::vec2> outline = mask ? mask->Outline() : std::vector<glm::vec2>();
+    // One quad for the part of the rectangle from pixel (x, y) (from its top left), w x h.
+    auto add = [&](const glm::vec4& part) {
+        const float ppu = sprite->pixelsPerUnit;
+        const glm::vec2 plo(lo.x + part.x / ppu, lo.y + (r.w - part.y - part.w) / ppu);
+        const glm::vec2 phi(lo.x + (part.x + part.z) / ppu, lo.y + (r.w - part.y) / ppu);
+        const glm::vec2 partLocal[4] = {
+            {plo.x, plo.y}, {phi.x, plo.y}, {phi.x, phi.y}, {plo.x, phi.y}};
+        glm::vec2 partCorners[4];
+        for (int i = 0; i < 4; ++i) {
+            glm::vec2 p = partLocal[i];
+            if (flipX) p.x = -p.x;
+            if (flipY) p.y = -p.y;
+            partCorners[i] = glm::vec2(m * glm::vec4(p, 0.0f, 1.0f));
+        }
+        const float u0 = (r.x + part.x) / tw, u1 = (r.x + part.x + part.z) / tw;
+        const float v0 = 1.0f - (r.y + part.y + part.w) / th, v1 = 1.0f - (r.y + part.y) / th;
+        const glm::vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        if (maskInteraction != SpriteMaskInteraction::None)
+            AddMaskedQuad(list, base, partCorners, uvs, color.vec(), outline, maskInteraction);
+        else
+            list.AddQuad(base, partCorners, uvs, color.vec());
+    };
+    if (sprite->cut && DrawsTextureAsIs()) {
+        for (const glm::vec4& part : sprite->parts) add(part);
         return;
     }
-    list.AddQuad(base, corners, uvs, color.vec());
+    add(glm::vec4(0.0f, 0.0f, r.z, r.w));
+}
+
+bool SpriteRenderer::DrawsTextureAsIs() const {
+    if (!material_) return true;
+    const std::string& shader = material_->shader();
+    return (shader == "Sprite-Lit" || shader == "Sprite-Unlit") &&
+           material_->mainTextureOffset == glm::vec2(0.0f) &&
+           material_->mainTextureScale == glm::vec2(1.0f);
 }
 
 }  // namespace lantern
