@@ -306,8 +306,8 @@ SpritePtr Load(State& st, const std::string& atlas, const std::string& name, boo
         if (wrap == Texture::Wrap::Clamp)
             sprite->parts = SpriteShape::VisibleParts(img->pixels.data(), img->width, img->height);
         sprite->cut = wrap == Texture::Wrap::Clamp &&
-                      !(sprite->parts.size() == 1 &&
-                        sprite->parts[0] == glm::vec4(0, 0, img->width, img->height));
+                      !(sprite->parts.size() == 1 && !sprite->parts[0].opaque &&
+                        sprite->parts[0].rect == glm::vec4(0, 0, img->width, img->height));
         if (!sprite->cut) sprite->parts.clear();
         auto t = Texture::Create(img->width, img->height);
         t->RestorePixels(std::move(img->pixels));

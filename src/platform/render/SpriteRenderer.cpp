@@ -74,7 +74,7 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
         maskInteraction != SpriteMaskInteraction::None ? SpriteMask::Active() : nullptr;
     const std::vector<glm::vec2> outline = mask ? mask->Outline() : std::vector<glm::vec2>();
     // One quad for the part of the rectangle from pixel (x, y) (from its top left), w x h.
-    auto add = [&](const glm::vec4& part) {
+    auto add = [&](const glm::vec4& part, bool opaque) {
         const float ppu = sprite->pixelsPerUnit;
         const glm::vec2 plo(lo.x + part.x / ppu, lo.y + (r.w - part.y - part.w) / ppu);
         const glm::vec2 phi(lo.x + (part.x + part.z) / ppu, lo.y + (r.w - part.y) / ppu);
@@ -93,13 +93,16 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
         if (maskInteraction != SpriteMaskInteraction::None)
             AddMaskedQuad(list, base, partCorners, uvs, color.vec(), outline, maskInteraction);
         else
-            list.AddQuad(base, partCorners, uvs, color.vec());
+            list.AddQuad(base, partCorners, uvs, color.vec()).opaque = opaque;
     };
     if (sprite->cut && DrawsTextureAsIs()) {
-        for (const glm::vec4& part : sprite->parts) add(part);
+        // An opaque part hides what lies behind it only when nothing makes it see-through.
+        const bool solid = color.a >= 1.0f && maskInteraction == SpriteMaskInteraction::None &&
+                           (!material_ || material_->vectors().count("_Color") == 0);
+        for (const SpritePart& part : sprite->parts) add(part.rect, solid && part.opaque);
         return;
     }
-    add(glm::vec4(0.0f, 0.0f, r.z, r.w));
+    add(glm::vec4(0.0f, 0.0f, r.z, r.w), false);
 }
 
 bool SpriteRenderer::DrawsTextureAsIs() const {

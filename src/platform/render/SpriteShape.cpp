@@ -11,10 +11,16 @@ bool Shows(const std::uint8_t* rgba, int width, int x, int y) {
     return rgba[(std::size_t(y) * width + x) * 4 + 3] != 0;
 }
 
+bool RowOpaque(const std::uint8_t* rgba, int width, int y, int x0, int x1) {
+    for (int x = x0; x <= x1; ++x)
+        if (rgba[(std::size_t(y) * width + x) * 4 + 3] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
-std::vector<glm::vec4> SpriteShape::VisibleParts(const std::uint8_t* rgba, int width, int height) {
-    std::vector<glm::vec4> parts;
+std::vector<SpritePart> SpriteShape::VisibleParts(const std::uint8_t* rgba, int width, int height) {
+    std::vector<SpritePart> parts;
     if (!rgba || width <= 0 || height <= 0) return parts;
     const int columns = std::clamp(width / kMinColumnWidth, 1, kMaxColumns);
     // A fragment in [c0, c1) can be reached by the filter from pixels c0 - 1 to c1 of the row.
@@ -43,20 +49,57 @@ std::vector<glm::vec4> SpriteShape::VisibleParts(const std::uint8_t* rgba, int w
         // Pixel i reaches fragments in (i - 0.5, i + 1.5): one pixel out on each side.
         const int left = std::max(c0, x0 - 1), right = std::min(c1, x1 + 2);
         const int up = std::max(0, y0 - 1), down = std::min(height, y1 + 2);
-        if (right > left && down > up)
-            parts.emplace_back(float(left), float(up), float(right - left), float(down - up));
-    }
-    // Columns that keep the whole picture's height side by side draw as one rectangle.
-    std::vector<glm::vec4> merged;
-    for (const glm::vec4& p : parts) {
-        if (!merged.empty()) {
-            glm::vec4& last = merged.back();
-            if (last.y == p.y && last.w == p.w && last.x + last.z == p.x) {
-                last.z += p.z;
-                continue;
+        if (right <= left || down <= up) continue;
+        // Fragments of row y sample rows y - 1 to y + 1 and pixels c0 - 1 to c1 (clamped at the
+        // picture's edges): opaque when all of those are.
+        const int fx0 = std::max(0, c0 - 1), fx1 = std::min(width - 1, c1);
+        int run0 = 0, run1 = 0;
+        if (left == c0 && right == c1) {
+            std::vector<char> solidRows(std::size_t(height), 0);
+            for (int y = up; y < down; ++y)
+                solidRows[std::size_t(y)] = RowOpaque(rgba, width, y, fx0, fx1);
+            for (int y = up; y < down;) {
+                auto safe = [&](int row) {
+                    return solidRows[std::size_t(std::clamp(row, 0, height - 1))] != 0;
+                };
+                if (!(safe(y - 1) && safe(y) && safe(y + 1))) {
+                    ++y;
+                    continue;
+                }
+                int end = y;
+                while (end < down && safe(end - 1) && safe(end) && safe(end + 1)) ++end;
+                if (end - y > run1 - run0) run0 = y, run1 = end;
+                y = end;
             }
         }
-        merged.push_back(p);
+        auto add = [&](int y0, int y1, bool opaque) {
+            if (y1 > y0)
+                parts.push_back(
+                    {glm::vec4(float(left), float(y0), float(right - left), float(y1 - y0)),
+                     opaque});
+        };
+        if (run1 > run0) {
+            add(up, run0, false);
+            add(run0, run1, true);
+            add(run1, down, false);
+        } else {
+            add(up, down, false);
+        }
+    }
+    // Parts of the same rows side by side draw as one rectangle.
+    std::vector<SpritePart> merged;
+    for (const SpritePart& p : parts) {
+        bool joined = false;
+        for (auto it = merged.rbegin(); it != merged.rend() && !joined; ++it) {
+            glm::vec4& last = it->rect;
+            if (last.x + last.z < p.rect.x) break;
+            if (it->opaque == p.opaque && last.y == p.rect.y && last.w == p.rect.w &&
+                last.x + last.z == p.rect.x) {
+                last.z += p.rect.z;
+                joined = true;
+            }
+        }
+        if (!joined) merged.push_back(p);
     }
     return merged;
 }

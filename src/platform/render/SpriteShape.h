@@ -2,7 +2,9 @@
 // around its pixels that are not fully clear, so a sprite's quad can be drawn as those few
 // rectangles and the clear parts of a wide strip or a tall layer cost no fill. The rectangles are
 // widened by a pixel around every such pixel (linear filtering reaches one pixel out), never
-// overlap, and together cover every point where the picture samples as not fully clear.
+// overlap, and together cover every point where the picture samples as not fully clear. Within a
+// column, the longest run of rows that samples fully opaque everywhere (a pixel in from any
+// pixel that is not) is a part of its own, marked opaque: it hides whatever lies behind it.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +14,16 @@
 
 namespace lantern {
 
+struct SpritePart {
+    glm::vec4 rect{0.0f};  // x, y, width, height in pixels, y from the top
+    bool opaque = false;   // samples fully opaque everywhere
+};
+
 class SpriteShape {
 public:
-    // Rectangles (x, y, width, height in pixels, y from the top) of an RGBA picture of
-    // `width` x `height` with straight alpha. A picture with no clear edge to cut gives one
-    // rectangle, the whole picture; a fully clear one gives none.
-    static std::vector<glm::vec4> VisibleParts(const std::uint8_t* rgba, int width, int height);
+    // The parts of an RGBA picture of `width` x `height` with straight alpha. A picture with no
+    // clear edge to cut gives the whole picture in one or a few parts; a fully clear one none.
+    static std::vector<SpritePart> VisibleParts(const std::uint8_t* rgba, int width, int height);
 
     // Below this width a picture is one column; wider ones get at most kMaxColumns.
     static constexpr int kMinColumnWidth = 16;
