@@ -297,6 +297,12 @@ SpritePtr Load(State& st, const std::string& atlas, const std::string& name, boo
         }
     }
     if (!ownTexture) {
+        // Cut too: drawn at the screen's scale or larger, a packed picture samples only its own
+        // pixels and their neighbours, as one of its own does.
+        sprite->parts = SpriteShape::VisibleParts(img->pixels.data(), img->width, img->height);
+        sprite->cut = !(sprite->parts.size() == 1 && !sprite->parts[0].opaque &&
+                        sprite->parts[0].rect == glm::vec4(0, 0, img->width, img->height));
+        if (!sprite->cut) sprite->parts.clear();
         sprite->rect = Pack(st, atlas, *img, sprite->texture);
     } else {
         own = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -95,7 +96,7 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
         else
             list.AddQuad(base, partCorners, uvs, color.vec()).opaque = opaque;
     };
-    if (sprite->cut && DrawsTextureAsIs()) {
+    if (sprite->cut && DrawsTextureAsIs() && !Minified(camera)) {
         // An opaque part hides what lies behind it only when nothing makes it see-through.
         const bool solid = color.a >= 1.0f && maskInteraction == SpriteMaskInteraction::None &&
                            (!material_ || material_->vectors().count("_Color") == 0);
@@ -103,6 +104,19 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
         return;
     }
     add(glm::vec4(0.0f, 0.0f, r.z, r.w), false);
+}
+
+bool SpriteRenderer::Minified(const Camera& camera) const {
+    // Smaller mipmap levels blur a picture beyond a pixel of its edge; at one texture pixel a
+    // screen pixel or fewer none of them is read.
+    if (!sprite->texture || !sprite->texture->mipmaps) return false;
+    const Engine* engine = Engine::Current();
+    const float screenHeight = engine ? float(engine->screenSize().y) : 0.0f;
+    if (screenHeight <= 0.0f) return true;
+    const glm::vec3 s = gameObject()->lossyScale();
+    const float scale = std::min(std::abs(s.x), std::abs(s.y));
+    const float worldPerPixel = camera.viewSize().y / screenHeight;
+    return worldPerPixel * sprite->pixelsPerUnit > 1.01f * scale;
 }
 
 bool SpriteRenderer::DrawsTextureAsIs() const {

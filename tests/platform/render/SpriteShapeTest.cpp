@@ -226,6 +226,34 @@ TEST_F(CutSpriteTest, AnOpaqueWallHidesWhatIsBehindItAndShowsItThroughItsWindow)
     EXPECT_GT(At(0.4f, -0.3f).b, 150);
 }
 
+// A mipmapped picture drawn much smaller than its pixels reads the blurred smaller levels, which
+// reach beyond the parts: it is drawn whole, and looks as it did.
+TEST_F(CutSpriteTest, AMipmappedPictureDrawnSmallKeepsItsWholeQuad) {
+    Picture pic(256, 256);
+    pic.Fill(100, 100, 104, 104);
+    pic.Fill(0, 200, 256, 256);
+    auto tex = Texture::Create(pic.width, pic.height);
+    tex->RestorePixels(std::vector<std::uint8_t>(pic.rgba));
+    tex->mipmaps = true;
+    auto whole = std::make_shared<Sprite>();
+    whole->texture = tex;
+    whole->rect = {0, 0, 256, 256};
+    auto cut = std::make_shared<Sprite>(*whole);
+    cut->parts = SpriteShape::VisibleParts(pic.rgba.data(), pic.width, pic.height);
+    cut->cut = true;
+    GameObject* o = GameObject::Create("Small");
+    o->SetLocalScale({0.15f, 0.15f, 1});
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = whole;
+    Frame();
+    const std::vector<std::uint8_t> wholeFrame = frame;
+    const int wholeItems = renderer->stats().items;
+    r->sprite = cut;
+    Frame();
+    EXPECT_EQ(frame, wholeFrame);
+    EXPECT_EQ(renderer->stats().items, wholeItems);
+}
+
 TEST_F(CutSpriteTest, AMaterialThatMovesTheTextureDrawsTheWholeQuad) {
     Picture pic(128, 32);
     pic.Fill(0, 0, 16, 32);
