@@ -73,7 +73,7 @@ ch.think(6102, "车门锁着。", "从车窗看进去，副驾驶的脚垫上撒
 ch.think(6103, "钥匙一拧，车门开了。")
 ch.thing_door(6102, 8, Y, place(68, -5, Y), kind="van_open", w=4.6, h=2.4,
               requireSwitch=[S.vanOpen])
-ch.thing(6103, -6, 2.4, "mill_sign", 4.4, 0.9, floor=False, dialogGroup=6104)
+ch.thing(6103, -6, 1.5, "mill_sign", 4.4, 0.9, floor=False, dialogGroup=6104)
 ch.think(6104, "铁门上焊着五个字：红星缫丝厂。", "厂子早停了。门上的锁却是新的，没锁。")
 ch.thing(6104, -6, Y, "mill_gate", 4.8, 3.0, icon=0)
 ch.map(61, 36, Y, left=62, right=60, normal=[6104, 6103, 6101, 6102], autos=[6101, 6102],
@@ -87,7 +87,7 @@ OPENED = ch.once(6210, when=[P32.solved], dialogGroup=6210)
 ch.think(6210, "冷库的门，开了。", "冷气里，有一股纸灯笼烧过的味道。")
 ch.thing_door(6201, -14, Y, place(63, -6, Y), kind="door_wood")
 ch.thing(6202, -7, 1.3, "signal_board", 2.6, 1.6, icon=1, floor=False, miniGame=19)
-ch.thing(6203, -10.5, 2.1, "bell", 0.8, 1.0, floor=False, dialogGroup=6203)
+ch.thing(6203, -10.5, 1.4, "bell", 0.8, 1.0, floor=False, dialogGroup=6203)
 ch.think(6203, "下班铃。铃舌上缠着一截红布。")
 ch.thing_door(6204, 2, Y, place(64, -6, Y), kind="door_office")
 ch.thing(6205, 11, Y, "cold_door", 2.6, 3.0, requireSwitch=[P32.currentOff1], dialogGroup=6205)
@@ -106,7 +106,7 @@ ch.thing(6301, 2, Y, "gate_desk", 2.4, 1.3, icon=1, requireSwitch=[S.fuseThere],
          dialogGroup=6302, getItem=P19.item("fuse"), changeSwitch=off(S.fuseThere))
 ch.think(6302, "抽屉里有一根保险丝，拿纸包着。纸上写着：信号板。")
 ch.thing(6305, 2, Y, "gate_desk", 2.4, 1.3, image=6301, icon=0, requireSwitch=[P19.solved])
-ch.thing(6302, -2.5, 1.5, "signal_chart", 1.4, 1.0, floor=False, showPanel=12)
+ch.thing(6302, -2.5, 1.3, "signal_chart", 1.4, 1.0, floor=False, showPanel=12)
 ch.thing(6303, 5.5, Y, "duty_book", 1.0, 1.2, dialogGroup=6303)
 ch.think(6303, "值班本。最后一页：一九九八年六月，全厂停工。", "底下添了一行新字，墨还亮着：七月十六，到货。")
 ch.thing_door(6304, -8, Y, place(62, -14, Y), kind="door_wood")
@@ -128,7 +128,7 @@ ch.think(6401, "徐老板的办公室。墙角蹲着一个铁皮保险柜，锈�
 BAG_SEEN = ch.once(6405, when=[P20.photoTaken], dialogGroup=6405)
 ch.think(6405, "小禾的书包是空的。课本，笔盒，都不在了。", "徐老板把她的书包，和我的照片，锁在一起。")
 ch.thing(6401, 4, Y, "strongbox", 1.6, 1.6, icon=1, miniGame=20)
-ch.thing(6402, -2, 1.6, "disc_key", 0.5, 0.8, icon=1, floor=False,
+ch.thing(6402, -2, 1.0, "disc_key", 0.5, 0.8, icon=1, floor=False,
          requireSwitch=[S.discKeyThere], dialogGroup=6402, getItem=P21.item("discKey"),
          changeSwitch=off(S.discKeyThere))
 ch.think(6402, "墙上钉子挂着一把铜钥匙。牌子上写着：排班盘。")
@@ -173,12 +173,12 @@ ch.think(P21.group("opened"), "最后一根拨杆扳到位。圆盘\"咔嗒\"一
 ch.once(6601, dialogGroup=6601)
 ch.think(6601, "染坊。几口大缸，缸里的水红得发黑。", "……只是染料。")
 ch.thing(6601, -2, 1.2, "paper_rings", 2.2, 2.2, icon=1, floor=False, miniGame=22)
-ch.thing(6602, -9, 2.9, "loft_hatch", 2.0, 0.8, floor=False, requireSwitch=[P22.loftShut],
+ch.thing(6602, -9, 1.8, "loft_hatch", 2.0, 1.4, floor=False, requireSwitch=[P22.loftShut],
          dialogGroup=6602)
 ch.think(6602, "房梁上有个阁楼。梯子收在上头，够不着。", "拉梯子的绳子，连在那架纸环上。")
 ch.thing_door(6603, -9, Y, place(67, -6, Y), kind="ladder", w=1.4, h=3.6,
               requireSwitch=[P22.ladderDown])
-ch.thing(6604, 4.5, 1.6, "paper_cut", 1.2, 1.2, floor=False, showPanel=14)
+ch.thing(6604, 4.5, 1.3, "paper_cut", 1.2, 1.2, floor=False, showPanel=14)
 ch.thing(6605, 9, 1.4, "silk_hanging", 3.4, 2.4, icon=0, floor=False)
 for k, x in ((6, -5.5), (7, 7)):
     ch.thing(6600 + k, x, Y, "dye_vat", 2.0, 1.0, icon=0, image=6606)
@@ -197,7 +197,7 @@ ch.once(6701, dialogGroup=6701)
 ch.think(6701, "阁楼矮得直不起腰。地上铺着几张草席。", "墙上一道一道的划痕，像是在数日子。")
 ch.thing(6701, -1, Y, "mats", 3.2, 0.5, dialogGroup=6702)
 ch.think(6702, "席子上落着一根红头绳。小禾扎辫子用的。", "她在这儿待过。就是这几天。")
-ch.thing(6702, 3, 1.8, "van_key", 0.5, 0.7, icon=1, floor=False, requireSwitch=[S.vanKeyThere],
+ch.thing(6702, 3, 1.1, "van_key", 0.5, 0.7, icon=1, floor=False, requireSwitch=[S.vanKeyThere],
          dialogGroup=6703, getItem=VAN_KEY, changeSwitch=off(S.vanKeyThere))
 ch.think(6703, "梁上挂着一串车钥匙。钥匙扣是个塑料小灯笼。")
 ch.thing(6703, 6, 0.9, "tally_wall", 2.2, 1.4, floor=False, dialogGroup=6704)
@@ -221,7 +221,7 @@ ch.thing(6803, -1.5, Y, "toolbox", 1.2, 0.7, icon=1,
          requireSwitch=[P31.holesFilled, S.relayThere], dialogGroup=6803,
          getItem=P32.item("blocks"), changeSwitch=off(S.relayThere))
 ch.think(6803, "座位底下有个工具箱。里头一块继电器，跟院里配电箱上缺的那块一样。")
-ch.thing(6804, 6.5, 2.2, "mirror_string", 0.8, 1.0, floor=False, dialogGroup=6804)
+ch.thing(6804, 6.5, 1.4, "mirror_string", 0.8, 1.0, floor=False, dialogGroup=6804)
 ch.think(6804, "后视镜上拴着一截红绳。像是拴过一只气球。")
 ch.thing(6806, 1, 0.3, "van_seats", 9.0, 2.4, icon=0, floor=False)
 ch.thing_door(6805, -7.5, Y, place(61, 8, Y), kind="van_door_inside", w=1.6, h=2.6)

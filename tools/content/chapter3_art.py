@@ -252,8 +252,9 @@ def _reeling(kind, W, H, rnd):
 
 @OBJECTS.kind("loft_hatch")
 def _hatch(kind, W, H, rnd):
-    b = box(rnd, 6, 6, W - 12, H - 12, "#4a3422", width=4)
-    return b + line(rnd, W * 0.7, H - 6, W * 0.72, H + 40, 3, "#c8b888", 0.9)
+    b = box(rnd, 6, 6, W - 12, H * 0.4, "#4a3422", width=4)
+    b += line(rnd, 6, H * 0.4 + 10, W - 6, H * 0.4 + 10, 6, "#1a120c", 0.8)
+    return b + line(rnd, W * 0.7, H * 0.4 + 6, W * 0.72, H - 6, 3, "#c8b888", 0.9, steps=5)
 
 
 @OBJECTS.kind("ladder", "ladder_top")
