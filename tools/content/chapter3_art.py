@@ -35,6 +35,9 @@ for _i, _d in enumerate(COMBINATION):
 # Puzzle 21's chart: the lever positions from the top clockwise (0 leans anticlockwise, 1 points
 # straight out, 2 leans clockwise), marked with one, two and three dots.
 LEVERS = (2, 2, 1, 0)
+# Puzzle 22's rings, outer to inner, in the puzzle's units: their pieces sit this far from the
+# centre (the middle ring's eight petals at 22.5° + 45° k, the inner ring's lantern at 45°).
+RING_RADII = (2.09, 1.41, 0.76)
 
 
 # ------------------------------------------------------------------ map objects
@@ -643,17 +646,19 @@ def _page_shift(p, W, H, rnd):
 
 @PAGES.kind(14)
 def _page_paper_cut(p, W, H, rnd):
-    """The paper-cut: the rings as the solved puzzle leaves them, ring 2's piece and ring 1's
-    four pieces at its odd places."""
+    """The paper-cut: the rings as the solved puzzle leaves them at rest, the inner ring's lantern
+    up to the right and the middle ring's four petals at its odd places."""
     b = box(rnd, 160, 60, W - 320, H - 120, "#e8d8c0", width=5)
-    cx, cy = W / 2, H / 2
-    for rr in (330, 220, 110):
-        b += ellipse(cx, cy, rr, rr, "none", 1, SILK_RED, 10)
-    for j in range(8):
-        a = math.radians(j * 45 - 90)
-        px, py = cx + math.cos(a) * 220, cy + math.sin(a) * 220
-        b += ellipse(px, py, 34, 34, SILK_RED if j % 2 else "none", 1, SILK_RED, 3)
-    return b + lantern(rnd, cx, cy - 110, 34, paper=SILK_RED)
+    cx, cy, unit = W / 2, H / 2, 160
+    for r in RING_RADII:
+        b += ellipse(cx, cy, r * unit, r * unit, "none", 1, SILK_RED, 8)
+    for j in range(1, 8, 2):
+        a = math.radians(22.5 + 45 * j)
+        px, py = cx + math.cos(a) * RING_RADII[1] * unit, cy - math.sin(a) * RING_RADII[1] * unit
+        b += ellipse(px, py, 30, 42, SILK_RED, 1, INK, 3)
+    lx = cx + math.cos(math.radians(45)) * RING_RADII[2] * unit
+    ly = cy - math.sin(math.radians(45)) * RING_RADII[2] * unit
+    return b + lantern(rnd, lx, ly, 34, paper=SILK_RED)
 
 
 def draw_page(p):
