@@ -36,7 +36,7 @@ S.name("relayThere", 3907)  # the relay lies in the van's toolbox
 
 Y = 0.08
 # Lights of the mill from dawn to morning.
-DAWN, DAWN_PLAYER = "6A7080", "A08860"
+DAWN, DAWN_PLAYER = "8C92A0", "A08860"
 YARD, INDOORS, DYE, LOFT, VAN = "B8B0A0", "8C8270", "7A4A40", "5A4634", "7C7868"
 LAMP_LIGHT = dict(lightType="1,1,FFD890", lightIntensityGradient="0.8,1,1.2,0.4")
 
