@@ -464,6 +464,15 @@ def far_layer(rnd, kind, W, floor):
                 x += rnd.uniform(80, 200)
                 pts.append("%.1f %.1f" % (x, floor * (base - amp * rnd.random())))
             b += '<path d="M%s L%d %.1f L0 %.1f Z" fill="%s"/>' % (" L".join(pts), W, floor, floor, tone)
+        if kind == "millyard":
+            # The mill's brick chimney over the roofs, its red star faded.
+            cx = W * 0.62
+            b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#6a4a3a"/>' % (
+                cx - 40, floor, cx - 24, floor * 0.08, cx + 24, floor * 0.08, cx + 40, floor)
+            for y in range(int(floor * 0.12), int(floor), 26):
+                b += line(rnd, cx - 34, y, cx + 34, y, 2, "#4a3026", 0.5, steps=3)
+            b += '<path d="M%.1f %.1f l9 20 l-22 -13 h26 l-22 13 Z" fill="%s" opacity="0.6"/>' % (
+                cx, floor * 0.16, RED)
         return b
     wall = WALLS[kind]
     b += '<rect width="%d" height="%.1f" fill="%s"/>' % (W, floor, wall)
@@ -508,16 +517,20 @@ def middle_layer(rnd, kind, W, floor):
         b += line(rnd, W * 0.1, floor - 300, W * 0.1, floor, 10, "#3a3028") + line(
             rnd, 0, floor - 290, W, floor - 280, 2, INK, 0.7, steps=14)
     elif kind == "millyard":
-        b += box(rnd, W * 0.05, floor - 300, W * 0.9, 300, "#7a7262", width=5)
-        b += box(rnd, W * 0.3, floor - 460, 70, 160, "#6a5e50", width=4)
+        b += box(rnd, W * 0.05, floor - 200, W * 0.9, 200, "#7a7262", width=5)
+        b += '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s"/>' % (
+            W * 0.04, floor - 200, W * 0.1, floor - 240, W * 0.9, floor - 240, W * 0.96, floor - 200, SOOT)
         for k in range(14):
             x = W * 0.07 + k * W * 0.063
-            b += box(rnd, x, floor - 260, 60, 80, "#3a3a34", width=3)
+            b += box(rnd, x, floor - 175, 60, 56, "#3a3a34", width=3)
         x = 0
         while x < W:
             b += brush(rnd, [(x, floor), (x + 6, floor - rnd.uniform(20, 50))], 5, "#5a6a40", 0.8)
             x += rnd.uniform(10, 40)
-        b += lantern(rnd, W * 0.72, floor - 230, 12)
+        b += lantern(rnd, W * 0.72, floor - 100, 12)
+        # The van's tracks in the grass, from the gate on the right to the cold store.
+        for dy in (8, 22):
+            b += line(rnd, W * 0.6, floor + dy, W, floor + dy, 6, "#2a2418", 0.7, steps=12)
     elif kind in ("gatehouse", "office"):
         b += box(rnd, W * 0.08, floor - 200, 120, 200, "#5a4a34", width=4)
         b += box(rnd, W * 0.75, floor - 240, 60, 30, "#e8e0c8", width=3)
