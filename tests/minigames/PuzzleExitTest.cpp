@@ -18,7 +18,7 @@ class MiniGameExitTest : public PuzzleBFixture {
 protected:
     void SetUp() override {
         PuzzleBFixture::SetUp();
-        for (int item : {10, 14, 18, 20, 26, 27, 41}) AddItem(item);
+        for (int item : {10, 14, 18, 20, 26, 27, 39, 41}) AddItem(item);
     }
 };
 
@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
                                            ExitCase{10, false}, ExitCase{11, true},
                                            ExitCase{12, false}, ExitCase{13, false},
                                            ExitCase{16, false}, ExitCase{17, true},
-                                           ExitCase{18, true, {1158}}, ExitCase{24, true},
+                                           ExitCase{18, true, {1158}}, ExitCase{19, false},
+                                           ExitCase{20, true}, ExitCase{24, true},
                                            ExitCase{25, true}));
 
 struct Blocked {
@@ -77,12 +78,11 @@ TEST_P(MiniGameBlockedExit, TheExitDoesNothingWhileItsFlagIsSet) {
     EXPECT_EQ(Puzzle(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MiniGameBlockedExit,
-                         ::testing::Values(Blocked{8, LeaseKind::AutoPlot},
-                                           Blocked{9, LeaseKind::RunEvent},
-                                           Blocked{10, LeaseKind::RunEvent},
-                                           Blocked{11, LeaseKind::RunEvent},
-                                           Blocked{18, LeaseKind::AutoPlot, {1158}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MiniGameBlockedExit,
+    ::testing::Values(Blocked{8, LeaseKind::AutoPlot}, Blocked{9, LeaseKind::RunEvent},
+                      Blocked{10, LeaseKind::RunEvent}, Blocked{11, LeaseKind::RunEvent},
+                      Blocked{18, LeaseKind::AutoPlot, {1158}}, Blocked{20, LeaseKind::AutoPlot}));
 
 class MiniGameInterrupted;
 
@@ -141,13 +141,19 @@ void BoilKettle(MiniGameInterrupted& t) {
     t.Seconds(7.0f);
 }
 
+void OilRust(MiniGameInterrupted& t) {
+    t.Hold(39);
+    t.TapPiece("Rust");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MiniGameInterrupted,
     ::testing::Values(Interrupted{"cricket_leaps", 8, PlaceVegetable, &EventManager::isAutoPlot},
                       Interrupted{"bottle_pours", 9, PourBottle, &EventManager::isRunEvent},
                       Interrupted{"baffle_slides", 10, UseComb, &EventManager::isRunEvent},
                       Interrupted{"wheel_spins", 11, SpinWheel, &EventManager::isRunEvent},
-                      Interrupted{"kettle_boils", 17, BoilKettle, &EventManager::isRunEvent}),
+                      Interrupted{"kettle_boils", 17, BoilKettle, &EventManager::isRunEvent},
+                      Interrupted{"rust_dissolves", 20, OilRust, &EventManager::isAutoPlot}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
