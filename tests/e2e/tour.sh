@@ -103,14 +103,12 @@ shots=(
   "map66-dyeing-room-ladder|$mill $loft --map 66,-6,0.08"
   "map67-loft|$mill $loft --map 67,0,0.08"
   "map68-van|$mill $loft --map 68,0,0.08"
-  "puzzle21-shift-disc|$mill $(sw 726=1) --item 42 --map 65,-12,0.08 --puzzle 21"
-  "puzzle22-paper-rings|$mill --map 66,-2,0.08 --puzzle 22"
-  "puzzle31-marble-maze|$mill $loft --item 50 --map 68,4,0.08 --puzzle 31"
-  "puzzle32-power-box|$mill $loft $(sw 957=1) --item 56 --map 62,15,0.08 --puzzle 32"
   "puzzle19-light-board|--item 36 --puzzle 19"
   "puzzle19-light-board-solved|$(sw 707=1) --puzzle 19"
   "puzzle20-strongbox|--item 39 --puzzle 20"
   "puzzle20-strongbox-open|$(sw 707=1 708=1 710=1) --puzzle 20"
+  "puzzle21-shift-disc|$(sw 726=1) --item 42 --map 26 --puzzle 21"
+  "puzzle22-paper-rings|--map 26 --puzzle 22"
 )
 
 shoot() {

@@ -44,14 +44,13 @@ TEST_P(MiniGameExit, TheExitLeavesTheWayThePuzzleIsMeantTo) {
     EXPECT_EQ(hud->mainPanel->activeSelf(), c.throughHost);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MiniGameExit,
-                         ::testing::Values(ExitCase{8, false}, ExitCase{9, true},
-                                           ExitCase{10, false}, ExitCase{11, true},
-                                           ExitCase{12, false}, ExitCase{13, false},
-                                           ExitCase{16, false}, ExitCase{17, true},
-                                           ExitCase{18, true, {1158}}, ExitCase{19, false},
-                                           ExitCase{20, true}, ExitCase{24, true},
-                                           ExitCase{25, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MiniGameExit,
+    ::testing::Values(ExitCase{8, false}, ExitCase{9, true}, ExitCase{10, false},
+                      ExitCase{11, true}, ExitCase{12, false}, ExitCase{13, false},
+                      ExitCase{16, false}, ExitCase{17, true}, ExitCase{18, true, {1158}},
+                      ExitCase{19, false}, ExitCase{20, true}, ExitCase{21, false},
+                      ExitCase{22, true}, ExitCase{24, true}, ExitCase{25, true}));
 
 struct Blocked {
     int puzzle;
@@ -82,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MiniGameBlockedExit,
     ::testing::Values(Blocked{8, LeaseKind::AutoPlot}, Blocked{9, LeaseKind::RunEvent},
                       Blocked{10, LeaseKind::RunEvent}, Blocked{11, LeaseKind::RunEvent},
-                      Blocked{18, LeaseKind::AutoPlot, {1158}}, Blocked{20, LeaseKind::AutoPlot}));
+                      Blocked{18, LeaseKind::AutoPlot, {1158}}, Blocked{20, LeaseKind::AutoPlot},
+                      Blocked{21, LeaseKind::AutoPlot}));
 
 class MiniGameInterrupted;
 

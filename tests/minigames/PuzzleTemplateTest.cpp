@@ -76,13 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{18, {"ExitBtn", "SkipBtn", "Bg4/ResetBtn"}},
         Layout{19, {"ExitBtn", "SkipBtn", "Cells/Cell0", "Cells/Cell54"}},
         Layout{20, {"ExitBtn", "Rust", "LockHead/Wheel0", "LockHead/Wheel2", "Bag/Photo"}},
+        Layout{21,
+               {"ExitBtn", "SkipBtn", "Background", "Disc/Plate", "Disc/Plate/Lever0/Position0",
+                "Disc/Plate/Lever3/Position2", "Disc/SeatingTable"}},
+        Layout{22, {"ExitBtn", "SkipBtn", "Wood", "Bg", "Circle/Ring0", "Circle/Ring2"}},
         Layout{24, {"ExitBtn", "SkipBtn", "Box/Tile0", "Box/Tile12", "Box/Tile15"}},
         Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
-    for (const char* name :
-         {"效果音15", "效果音9", "效果音8", "抽屉", "效果音11", "水壶燃烧", "擦玻璃", "水开了",
-          "哨声", "魔王魂9", "下雨", "落水", "魔王魂15", "效果音5", "灯开关", "滋滋"})
+    for (const char* name : {"效果音15", "效果音9", "效果音8", "抽屉", "效果音11", "水壶燃烧",
+                             "擦玻璃", "水开了", "哨声", "魔王魂9", "下雨", "落水", "魔王魂15",
+                             "效果音5", "灯开关", "滋滋", "拉链", "移动"})
         EXPECT_TRUE(std::filesystem::exists(std::string(LANTERN_SOURCE_DIR) + "/assets/Audio/SE/" +
                                             name + ".synth"))
             << name;
