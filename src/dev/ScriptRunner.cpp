@@ -250,6 +250,12 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
             if (args != 4 || !ToFloat(w[1], c.point.x) || !ToFloat(w[2], c.point.y) ||
                 !ToFloat(w[3], c.to.x) || !ToFloat(w[4], c.to.y))
                 return fail("drag-world needs X1 Y1 X2 Y2");
+        } else if (name == "drag-near") {
+            c.kind = Kind::DragNear;
+            if (args != 5 || !ToFloat(w[2], c.point.x) || !ToFloat(w[3], c.point.y) ||
+                !ToFloat(w[4], c.to.x) || !ToFloat(w[5], c.to.y))
+                return fail("drag-near needs PATH X1 Y1 X2 Y2");
+            c.text = w[1];
         } else if (name == "drag-object") {
             c.kind = Kind::DragObject;
             if (args != 2) return fail("drag-object needs two object paths");
@@ -716,6 +722,20 @@ Task ScriptRunner::IERun(const ScriptCommand& c) {
                 co_return;
             }
             co_await IEDrag(from, to);
+            break;
+        }
+        case Kind::DragNear: {
+            GameObject* object = nullptr;
+            co_await IEAwaitShown(c.text, object);
+            glm::vec2 from, to;
+            if (!object) {
+                Fail(c, "no object '" + c.text + "' is shown");
+            } else if (!ScreenOfWorld(object->position() + glm::vec3(c.point, 0.0f), from) ||
+                       !ScreenOfWorld(object->position() + glm::vec3(c.to, 0.0f), to)) {
+                Fail(c, "no camera to drag through");
+            } else {
+                co_await IEDrag(from, to);
+            }
             break;
         }
         case Kind::DragObject: {

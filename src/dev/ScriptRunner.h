@@ -13,6 +13,8 @@
 //                           waits up to 3 s for it to be shown
 //   drag-world X1 Y1 X2 Y2  press at world point 1, move to world point 2 over a few frames, lift
 //   drag-object FROM TO     the same from the centre of object FROM to the centre of object TO
+//   drag-near PATH X1 Y1 X2 Y2  the same from the object's position moved by X1, Y1 (world units)
+//                           to its position moved by X2, Y2: a swipe on a piece
 //   key NAME                press and release a key (Space, Escape, Return, Tab, A, D, E, Left,
 //                           Right, PadA, PadStart, ...)
 //   hold left|right         hold the walk button down (as its key does) ...
@@ -64,6 +66,7 @@ struct ScriptCommand {
         TapObject,
         DragWorld,
         DragObject,
+        DragNear,
         Key,
         Hold,
         Release,
@@ -88,7 +91,7 @@ struct ScriptCommand {
     int line = 0;
     float seconds = 0.0f;    // Wait, and the timeout of WaitIdle, WalkTo, Cross, Read
     glm::vec2 point{0.0f};   // Tap, TapWorld, AssertPosition, DragWorld's start; WalkTo's x
-    glm::vec2 to{0.0f};      // DragWorld's end
+    glm::vec2 to{0.0f};      // DragWorld's end; DragNear's start and end offsets are point, to
     float tolerance = 0.0f;  // AssertPosition
     int number = 0;          // AssertMap, AssertSwitch, AssertItem, AssertNoItem, SelectItem
     bool state = false;      // AssertSwitch

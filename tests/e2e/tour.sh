@@ -109,6 +109,8 @@ shots=(
   "puzzle20-strongbox-open|$(sw 707=1 708=1 710=1) --puzzle 20"
   "puzzle21-shift-disc|$(sw 726=1) --item 42 --map 26 --puzzle 21"
   "puzzle22-paper-rings|--map 26 --puzzle 22"
+  "puzzle31-marble-maze|$(sw 1025=1) --map 26 --puzzle 31"
+  "puzzle32-turntable|$(sw 1030=1) --map 26 --puzzle 32"
 )
 
 shoot() {

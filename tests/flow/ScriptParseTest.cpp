@@ -111,6 +111,11 @@ TEST(ScriptParseTest, PlayCommandsTakeTheirArguments) {
     EXPECT_EQ(c.kind, Kind::DragObject);
     EXPECT_EQ(c.text, "MiniGame9/Herbs/2");
     EXPECT_EQ(c.target, "MiniGame9/Pot");
+    c = One("drag-near MiniGame32/Disc -1.8 1.8 0 1.8");
+    EXPECT_EQ(c.kind, Kind::DragNear);
+    EXPECT_EQ(c.text, "MiniGame32/Disc");
+    EXPECT_EQ(c.point, glm::vec2(-1.8f, 1.8f));
+    EXPECT_EQ(c.to, glm::vec2(0.0f, 1.8f));
 
     c = One("assert-position -33.47 -1.04");
     EXPECT_EQ(c.kind, Kind::AssertPosition);
@@ -195,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"select-item", "line 3: select-item needs an item number"},
         BadLine{"drag-world 1 2 3", "line 3: drag-world needs X1 Y1 X2 Y2"},
         BadLine{"drag-object A", "line 3: drag-object needs two object paths"},
+        BadLine{"drag-near A 1 2 3", "line 3: drag-near needs PATH X1 Y1 X2 Y2"},
         BadLine{"assert-position 1", "line 3: assert-position needs X Y and at most a tolerance"},
         BadLine{"assert-position 1 2 -1",
                 "line 3: assert-position needs X Y and at most a tolerance"},

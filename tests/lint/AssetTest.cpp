@@ -78,10 +78,10 @@ const Case kAssets[] = {
          f.Record("AutoEventData", LintFixture::kEnemyEvent)["playBGM"] = "夜歌";
      },
      {Err(Kind::Clip, "AutoEventData", LintFixture::kEnemyEvent)}},
-    // Two puzzles play this sound; each is told.
+    // Three puzzles play this sound; each is told.
     {"PuzzleSound",
      Remove("Audio/SE/效果音8.wav"),
-     {Err(Kind::Clip, "puzzle", 3), Err(Kind::Clip, "puzzle", 5)},
+     {Err(Kind::Clip, "puzzle", 3), Err(Kind::Clip, "puzzle", 5), Err(Kind::Clip, "puzzle", 32)},
      "sound effect \"效果音8\" (played by the puzzle)"},
     {"PuzzleMusic", Remove("Audio/BGM/第三章1.ogg"), {Err(Kind::Clip, "puzzle", 6)}},
     {"PuzzlePicture",

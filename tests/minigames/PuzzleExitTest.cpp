@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{11, true}, ExitCase{12, false}, ExitCase{13, false},
                       ExitCase{16, false}, ExitCase{17, true}, ExitCase{18, true, {1158}},
                       ExitCase{19, false}, ExitCase{20, true}, ExitCase{21, false},
-                      ExitCase{22, true}, ExitCase{24, true}, ExitCase{25, true}));
+                      ExitCase{22, true}, ExitCase{24, true}, ExitCase{25, true},
+                      ExitCase{31, true}, ExitCase{32, true}));
 
 struct Blocked {
     int puzzle;

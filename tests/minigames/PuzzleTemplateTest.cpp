@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Disc/Plate/Lever3/Position2", "Disc/SeatingTable"}},
         Layout{22, {"ExitBtn", "SkipBtn", "Wood", "Bg", "Circle/Ring0", "Circle/Ring2"}},
         Layout{24, {"ExitBtn", "SkipBtn", "Box/Tile0", "Box/Tile12", "Box/Tile15"}},
-        Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}}));
+        Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}},
+        Layout{31, {"ExitBtn", "SkipBtn", "Bg"}},
+        Layout{32, {"ExitBtn", "SkipBtn", "ResetBtn", "Bg", "Disc", "Block/1", "Block/4"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
     for (const char* name : {"效果音15", "效果音9", "效果音8", "抽屉", "效果音11", "水壶燃烧",
