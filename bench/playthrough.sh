@@ -32,7 +32,8 @@ run chapter1 --frames 400000 --script "$root/tests/e2e/chapter1.script"
 for part in chapter2 chapter2_resume chapter2_home; do
   DATA=chapter1 run "$part" --frames 400000 --script "$root/tests/e2e/$part.script"
 done
-# Chapter 3's first half as a player reaches it, in its two runs after chapter 2's.
+# Chapter 3's first half as a player reaches it, in its two runs after chapter 2's (the second
+# needs 1280 x 720 or more: at a smaller size the paper rings' drags take hold of the wrong ring).
 for part in chapter3 chapter3_resume; do
   DATA=chapter1 run "$part" --frames 400000 --script "$root/tests/e2e/$part.script"
 done
