@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Frame figures of the whole chapter-1 playthrough and of chapter 2 after it, headless: the CPU time per frame (update and
+# Frame figures of the whole chapter-1 playthrough and of chapters 2 and 3 after it, headless: the CPU time per frame (update and
 # render submission; median, 99th percentile, worst), the peak resident memory, and the time from
 # the start of the process to the first frame of the start menu (with the logo, and straight into
 # the start menu with --scene StartScene).
@@ -30,5 +30,10 @@ run start-menu-direct --scene StartScene --frames 60
 run chapter1 --frames 400000 --script "$root/tests/e2e/chapter1.script"
 # Chapter 2 as a player reaches it, in its three runs (each quits, the next resumes the save).
 for part in chapter2 chapter2_resume chapter2_home; do
+  DATA=chapter1 run "$part" --frames 400000 --script "$root/tests/e2e/$part.script"
+done
+# Chapter 3's first half as a player reaches it, in its two runs after chapter 2's (the second
+# needs 1280 x 720 or more: at a smaller size the paper rings' drags take hold of the wrong ring).
+for part in chapter3 chapter3_resume; do
   DATA=chapter1 run "$part" --frames 400000 --script "$root/tests/e2e/$part.script"
 done

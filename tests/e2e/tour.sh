@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A picture tour of chapters 1 and 2 for a person to look through: one screenshot of every map
+# A picture tour of chapters 1 to 3 for a person to look through: one screenshot of every map
 # (at the time of day it is visited, first-visit remarks already heard) and of every puzzle (with
 # the switches and items it needs to be played), headless.
 #   tests/e2e/tour.sh [OUT_DIR] [WxH]     (default: tour/ and 1280x720)
@@ -31,6 +31,12 @@ banquet="$(sw 1=1 3000=1 3001=1 3003=1 3006=1 774=1 748=1 749=1 460=1 733=1 452=
 served="$(sw 1200=1 2026=1 461=1 462=1 463=1 748=0 749=0 460=0 3402=0 3406=0 3407=1 1151=1 403=1 \
   3004=1 3005=1 3007=1 3008=1 3009=1)"
 rain="$(sw 2019=1 404=1 409=1 3409=0 3410=0 3411=1 3010=1 3011=1 3012=1 3013=1 3014=1 1151=0)"
+# Chapter 3: the mill at dawn, arrived and its first remarks heard; the loft open and the van
+# unlocked; the cold store's current back.
+mill="$(sw 1=1 2028=1 681=1 677=1 490=1 491=1 532=1 993=1 995=1 3901=1 3902=1 3903=1 3905=1 3906=1 \
+  3907=1 3500=1 3501=1 3502=1 3503=1 3505=1 3507=1 3509=1 3511=1 3513=1 3514=1)"
+loft="$(sw 763=1 490=0 491=0 492=1 496=1 522=1 1172=1 3903=0 3904=1)"
+current="$(sw 957=1 1030=1 999=1 993=0 995=0 998=1 3504=1)"
 
 # name|options
 shots=(
@@ -88,6 +94,17 @@ shots=(
   "puzzle15-radio|$night1 $lamp $cellar $day $night2 --map 28,0,-1.04 --puzzle 15"
   "puzzle18-sokoban|$(sw 1158=1) --map 30 --puzzle 18"
   "puzzle18-sokoban-last-board|$(sw 1158=1 1159=1 1160=1) --map 30 --puzzle 18"
+  "map60-below-the-dam|$mill --map 60,4,0.08"
+  "map61-mill-gate|$mill --map 61,4,0.08"
+  "map62-mill-yard|$mill --map 62,-4,0.08"
+  "map62-mill-yard-current|$mill $loft $current --map 62,10,0.08"
+  "map63-gatehouse|$mill --map 63,0,0.08"
+  "map64-office|$mill --map 64,0,0.08"
+  "map65-workshop|$mill --map 65,-6,0.08"
+  "map66-dyeing-room|$mill --map 66,-3,0.08"
+  "map66-dyeing-room-ladder|$mill $loft --map 66,-6,0.08"
+  "map67-loft|$mill $loft --map 67,0,0.08"
+  "map68-van|$mill $loft --map 68,0,0.08"
   "puzzle19-light-board|--item 36 --puzzle 19"
   "puzzle19-light-board-solved|$(sw 707=1) --puzzle 19"
   "puzzle20-strongbox|--item 39 --puzzle 20"

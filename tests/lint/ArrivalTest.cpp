@@ -118,6 +118,11 @@ auto BehindRight(std::string pos, std::string needs = "89") {
     return BehindLimit("mapRightLimit", "2,89", pos, needs);
 }
 
+auto Hung(std::string pos) {
+    return Then(Set("MapData", kFirstMap, "playerPos", "-5,0|5,0"),
+                Set("MapEventData", kUsed, "pos", pos));
+}
+
 const std::vector<Brief> kOutOfReach{Err(Kind::OutOfReach, "MapEventData", kUsed)};
 
 class ReachTest : public LintCaseTest {};
@@ -141,6 +146,15 @@ const Case kReach[] = {
      {}},
     {"LargerPlayerReachesFurther",
      Then(BehindRight("3,0"), Set("MapData", kFirstMap, "playerScale", "2")),
+     {}},
+    // Up and down: he walks at y 0, his box spanning y -1.2 to 1.1; the picture is 1 unit tall.
+    {"AboveHisHead", Hung("0,2"), kOutOfReach,
+     "MapEventData 1001: hangs at y 1.5 to 2.5 on map 1, above the player's reach (his box spans "
+     "y -1.2 to 1.1)"},
+    {"WithinHisHeight", Hung("0,1.5"), {}},
+    {"BelowHisFeet", Hung("0,-2"), kOutOfReach, "below the player's reach"},
+    {"LargerPlayerReachesHigher",
+     Then(Hung("0,2"), Set("MapData", kFirstMap, "playerScale", "2")),
      {}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ReachTest, ::testing::ValuesIn(kReach), CaseName);

@@ -307,13 +307,6 @@ ch.group(P18.group("closing"), [(ME, "（最后一格是空的，只写着一行
                                 ("赵长庚", "引灯人，是不许进内室的。"), ("许婆", "灯母要一个。来了两个，也好。"),
                                 (ME, "（有人从背后蒙住了我的头。）"), (ME, "（雨很大。我听见水库的闸门在响。）")])
 
-# Map 60, where chapter 3 begins (puzzle 18's arrival): below the dam by the county road. Its
-# story is written with chapter 3.
-ch.once(6001, dialogGroup=6001)
-ch.think(6001, "……水。好冷。", "我还活着。")
-ch.map(60, 26, 0.08, entries=[(-11.3, 0.08), (9.7, 0.08)], autos=[6001, 6002], light=RAIN,
-       player_light=RAIN_PLAYER, fog=True)
-
 # ---------------------------------------------------------------- items
 WELL, STOVE, CARVED_DOOR = 3301, 3401, 4101
 TABLES = [3002, 3003, 3004]

@@ -461,8 +461,8 @@ def draw_item(kind, seed):
 
 # ------------------------------------------------------------------ backgrounds
 BACKGROUNDS = {30: "stage", 31: "shed", 32: "lane", 33: "yard", 34: "kitchen", 35: "room",
-               36: "hillpath", 41: "backhall", 42: "chamber", 60: "dam"}
-OUTDOOR = {"stage", "lane", "yard", "hillpath", "dam"}
+               36: "hillpath", 41: "backhall", 42: "chamber"}
+OUTDOOR = {"stage", "lane", "yard", "hillpath"}
 
 
 def far_layer(rnd, kind, W, floor):
@@ -527,12 +527,6 @@ def middle_layer(rnd, kind, W, floor):
                              (x + rnd.uniform(-14, 14), floor - th)], 14, "#1e2220", 0.9)
             b += ellipse(x, floor - th, rnd.uniform(30, 60), rnd.uniform(20, 40), "#262e2a", 0.85)
             x += rnd.uniform(140, 300)
-    elif kind == "dam":
-        b += box(rnd, W * 0.55, floor - 300, W * 0.45, 300, "#5a5a56", width=6)
-        for i in range(4):
-            b += line(rnd, W * 0.57, floor - 260 + i * 60, W - 10, floor - 260 + i * 60, 4, SOOT, 0.6)
-        b += brush(rnd, [(W * 0.6, floor - 300), (W * 0.62, floor - 150), (W * 0.66, floor)], 30,
-                   "#8aa0b0", 0.5)
     elif kind == "shed":
         for i in range(int(W / 220)):
             cx = 120 + i * 220

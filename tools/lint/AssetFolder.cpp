@@ -23,19 +23,24 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
-// Width from the PNG header: the signature, then the IHDR chunk whose first field is the width.
-std::optional<int> PngWidth(const std::string& bytes) {
+// Size from the PNG header: the signature, then the IHDR chunk whose first fields are the width
+// and the height.
+std::optional<glm::ivec2> PngSize(const std::string& bytes) {
     static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
                                                              '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24) return std::nullopt;
     for (std::size_t i = 0; i < kSignature.size(); ++i)
         if (static_cast<unsigned char>(bytes[i]) != kSignature[i]) return std::nullopt;
     if (bytes.compare(12, 4, "IHDR") != 0) return std::nullopt;
-    unsigned width = 0;
-    for (std::size_t i = 16; i < 20; ++i)
-        width = (width << 8) | static_cast<unsigned char>(bytes[i]);
-    if (width == 0 || width > 1u << 30) return std::nullopt;
-    return int(width);
+    auto field = [&](std::size_t at) {
+        unsigned value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    const unsigned width = field(16), height = field(20);
+    if (width == 0 || width > 1u << 30 || height == 0 || height > 1u << 30) return std::nullopt;
+    return glm::ivec2(int(width), int(height));
 }
 
 // Pixels per world unit from the sprite's side file, 100 without one.
@@ -84,18 +89,23 @@ bool AssetFolder::SpriteExists(const std::string& atlas, const std::string& name
     return IsFile(base.string() + ".svg") || IsFile(base.string() + ".png");
 }
 
-std::optional<float> AssetFolder::SpriteWidth(const std::string& atlas,
-                                              const std::string& name) const {
+std::optional<glm::vec2> AssetFolder::SpriteSize(const std::string& atlas,
+                                                 const std::string& name) const {
     std::string base = (fs::path(root_) / "SpriteAtlas" / atlas / name).string();
-    std::optional<int> pixels;
+    std::optional<glm::ivec2> pixels;
     if (IsFile(base + ".svg")) {
-        if (auto text = ReadFileText(base + ".svg"))
-            if (auto size = SvgSize(*text)) pixels = size->x;
+        if (auto text = ReadFileText(base + ".svg")) pixels = SvgSize(*text);
     } else if (IsFile(base + ".png")) {
-        if (auto bytes = ReadFileText(base + ".png")) pixels = PngWidth(*bytes);
+        if (auto bytes = ReadFileText(base + ".png")) pixels = PngSize(*bytes);
     }
     if (!pixels) return std::nullopt;
-    return float(*pixels) / PixelsPerUnit(base + ".json");
+    return glm::vec2(*pixels) / PixelsPerUnit(base + ".json");
+}
+
+std::optional<float> AssetFolder::SpriteWidth(const std::string& atlas,
+                                              const std::string& name) const {
+    if (auto size = SpriteSize(atlas, name)) return size->x;
+    return std::nullopt;
 }
 
 bool AssetFolder::ClipExists(ClipFolder folder, const std::string& name) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace lantern::lint {
 
 class AssetFolder {
@@ -29,6 +31,8 @@ public:
     // viewBox) or the PNG's header width, over the pixels per unit of its side file (100 unless
     // the side file says otherwise). Nothing when the file is missing or its size cannot be read.
     std::optional<float> SpriteWidth(const std::string& atlas, const std::string& name) const;
+    // Its width and height in world units, read the same way.
+    std::optional<glm::vec2> SpriteSize(const std::string& atlas, const std::string& name) const;
 
     enum class ClipFolder { BGM, SE };
     // A clip name may carry its extension; otherwise .ogg, .wav and .synth are tried.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "lint/Checks.h"
 #include "lint/PuzzleFacts.h"
@@ -86,9 +88,12 @@ void CheckArrivals(const LintContext& context, Report& report) {
 
 namespace {
 
-// The player's collision box is 0.8 units wide at player scale 1 (Prefabs/World/Player.json); an
-// object reacts to him while the box overlaps its picture.
+// The player's collision box is 0.8 units wide and 2.3 tall, its middle 0.05 below his position,
+// at player scale 1 (Prefabs/World/Player.json); an object reacts to him while the box overlaps
+// its picture.
 constexpr float kPlayerHalfWidth = 0.4f;
+constexpr float kPlayerHalfHeight = 1.15f;
+constexpr float kPlayerBoxDrop = 0.05f;
 
 // Every switch a limit needs is one the object needs too: wherever the object is there, so is the
 // limit. An object that can be there without the limit may be meant to be used after it is gone.
@@ -105,14 +110,29 @@ void CheckReach(const LintContext& context, Report& report) {
     for (const MapData& m : c.mapList) {
         if (ResManager::FindByIndex(c.mapList, m.index) != &m) continue;  // a duplicate
         const float reach = kPlayerHalfWidth * m.playerScale.x;
+        // He walks on the line of his arrivals (0, 0 when the map names none).
+        std::optional<std::pair<float, float>> box;
+        if (!m.playerPos.empty()) {
+            const float middle = m.playerPos.front().y - kPlayerBoxDrop * m.playerScale.y;
+            const float half = kPlayerHalfHeight * m.playerScale.y;
+            box = std::pair(middle - half, middle + half);
+        }
         for (int n : m.normalEvent) {
             const MapEventData* o = ResManager::FindByIndex(c.mapEventList, n);
             if (!o || o->btnIconIndex == 0) continue;
-            const auto width =
-                context.assets.SpriteWidth("MapEvent", std::to_string(o->imageIndex));
-            if (!width) continue;
-            const float left = o->pos.x - *width / 2.0f;
-            const float right = o->pos.x + *width / 2.0f;
+            const auto size = context.assets.SpriteSize("MapEvent", std::to_string(o->imageIndex));
+            if (!size) continue;
+            const float bottom = o->pos.y - size->y / 2.0f;
+            const float top = o->pos.y + size->y / 2.0f;
+            if (box && (bottom >= box->second - kTolerance || top <= box->first + kTolerance))
+                report.Error(Kind::OutOfReach, tables::kMapEventData.name, o->index,
+                             "hangs at y " + Num(bottom) + " to " + Num(top) + " on map " +
+                                 std::to_string(m.index) + ", " +
+                                 (bottom >= box->second - kTolerance ? "above" : "below") +
+                                 " the player's reach (his box spans y " + Num(box->first) +
+                                 " to " + Num(box->second) + ")");
+            const float left = o->pos.x - size->x / 2.0f;
+            const float right = o->pos.x + size->x / 2.0f;
             auto check = [&](const OrderedMap<float, SwitchList>& limit, bool rightSide) {
                 if (limit.empty()) return;
                 const auto& [x, switches] = limit.front();
