@@ -100,9 +100,12 @@ ch.map(62, 40, Y, left=65, right=61, normal=[6201, 6202, 6203, 6204, 6205, 6206,
        autos=[6201, 6202] + OPENED.events, light=YARD)
 
 # Map 63, the gatehouse: the fuse, the signal chart (page 12) and the duty book.
+# What the story needs found in the dark catches the light: a small warm light on it, as if the
+# lamp's light lay on its edge (the content checker measures how it stands out, lit so).
+CATCH = dict(lightType="3,0.6,FFD890")
 ch.once(6301, dialogGroup=6301)
 ch.think(6301, "门房。桌上一层灰，茶缸里的茶叶都干了。")
-ch.thing(6301, 2, Y, "gate_desk", 2.4, 1.3, icon=1, requireSwitch=[S.fuseThere],
+ch.thing(6301, 2, Y, "gate_desk", 2.4, 1.3, **CATCH, icon=1, requireSwitch=[S.fuseThere],
          dialogGroup=6302, getItem=P19.item("fuse"), changeSwitch=off(S.fuseThere))
 ch.think(6302, "抽屉里有一根保险丝，拿纸包着。纸上写着：信号板。")
 ch.thing(6305, 2, Y, "gate_desk", 2.4, 1.3, image=6301, icon=0, requireSwitch=[P19.solved])
@@ -176,7 +179,7 @@ ch.thing(6601, -2, 1.2, "paper_rings", 2.2, 2.2, icon=1, floor=False, miniGame=2
 ch.thing(6602, -9, 1.8, "loft_hatch", 2.0, 1.4, floor=False, requireSwitch=[P22.loftShut],
          dialogGroup=6602)
 ch.think(6602, "房梁上有个阁楼。梯子收在上头，够不着。", "拉梯子的绳子，连在那架纸环上。")
-ch.thing_door(6603, -9, Y, place(67, -6, Y), kind="ladder", w=1.4, h=3.6,
+ch.thing_door(6603, -9, Y, place(67, -6, Y), **CATCH, kind="ladder", w=1.4, h=3.6,
               requireSwitch=[P22.ladderDown])
 ch.thing(6604, 4.5, 1.3, "paper_cut", 1.2, 1.2, floor=False, showPanel=14)
 ch.thing(6605, 9, 1.4, "silk_hanging", 3.4, 2.4, icon=0, floor=False)
@@ -203,7 +206,7 @@ ch.think(6703, "梁上挂着一串车钥匙。钥匙扣是个塑料小灯笼。"
 ch.thing(6703, 6, 0.9, "tally_wall", 2.2, 1.4, floor=False, dialogGroup=6704)
 ch.think(6704, "划痕旁边刻着字，一个一个的名字。我一个都不认识。", "最后一个刻得很浅：禾。")
 ch.thing(6705, -4, 1.9, "loft_lamp", 0.6, 0.8, icon=0, floor=False, **LAMP_LIGHT)
-ch.thing_door(6704, -8, Y, place(66, -9, Y), kind="ladder_top", w=1.4, h=1.6)
+ch.thing_door(6704, -8, Y, place(66, -9, Y), **CATCH, kind="ladder_top", w=1.4, h=1.6)
 ch.map(67, 20, Y, entries=[(-6, Y), (6, Y)], normal=[6701, 6702, 6703, 6705, 6704],
        autos=[6701, 6702], light=LOFT, player_light=DAWN_PLAYER)
 

@@ -8,6 +8,7 @@ import random
 from chapter1_art import figure, lantern
 from chapter2_art import OBJECTS as CHAPTER2_OBJECTS, arrow, halo, paper, placed
 from lantern.art import (BG_PPU, CANDLE, INK, PAPER, RED, SOOT, STONE, WOOD, Registry, box, brush,
+                         catch_light, glint,
                          ellipse, glow, grain, line, svg, write)
 
 OBJECTS = Registry("map object")
@@ -167,6 +168,10 @@ def _desk(kind, W, H, rnd):
     if kind == "gate_desk":
         b += box(rnd, 24, H * 0.5, W * 0.3 - 20, 16, "#3a2a1a", width=2)
         b += box(rnd, W * 0.6, H * 0.05, 36, H * 0.2, "#d8d0b8", width=3)
+        # The desk the fuse lies on catches the lamp's light along its top and its drawer.
+        b += catch_light(rnd, 8, H * 0.25 + 2, W - 8, H * 0.25 + 2, 4)
+        b += catch_light(rnd, 26, H * 0.5 + 2, W * 0.3, H * 0.5 + 2, 3)
+        b += glint(W * 0.6 + 30, H * 0.08)
     elif kind == "office_desk":
         b += box(rnd, W * 0.55, H * 0.02, 50, H * 0.23, PAPER, width=3)
         b += ellipse(W * 0.55 + 36, H * 0.12, 8, 8, RED)
@@ -265,6 +270,9 @@ def _ladder(kind, W, H, rnd):
     b = line(rnd, W * 0.2, 0, W * 0.25, H, 9, WOOD) + line(rnd, W * 0.8, 0, W * 0.75, H, 9, WOOD)
     for y in range(20, int(H), 36):
         b += line(rnd, W * 0.22, y, W * 0.78, y, 7, WOOD)
+        # Each rung catches the lamp's light: the way up is found in the dark.
+        b += catch_light(rnd, W * 0.24, y - 3, W * 0.76, y - 3, 3)
+    b += catch_light(rnd, W * 0.2, 4, W * 0.25, H - 4, 3) + catch_light(rnd, W * 0.8, 4, W * 0.75, H - 4, 3)
     if kind == "ladder_top":
         b = box(rnd, 0, H * 0.6, W, H * 0.4, "#1a120c", width=3) + b
     return b
