@@ -87,11 +87,18 @@ private:
     void ShowNextSign(bool shown);
     // The group's lines have all been shown.
     bool LinesDone() const;
+    // A line stands whole: with auto-advance on it goes on by itself after a pause for its
+    // length (and its voice), unless a choice follows.
+    void LineFinished();
 
     CoroutineId typing_ = 0;
     TweenHandle bob_;
     bool counted_ = false;
     bool closed_ = false;
+    bool awaitingAdvance_ = false;
+    float shownFor_ = 0.0f;
+    float autoPause_ = 0.0f;
+    float voiceLeft_ = 0.0f;
     Signal closed;
 };
 
