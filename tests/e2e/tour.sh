@@ -99,6 +99,8 @@ shots=(
   "puzzle26-numbered-wheel|$(sw 2000=1 1171=1) --puzzle 26"
   "puzzle27-radio-cabinet|$(sw 902=1) --puzzle 27"
   "puzzle27-radio-cabinet-open|$(sw 902=1 903=1) --puzzle 27"
+  "puzzle23-truck-yard|--map 26 --puzzle 23"
+  "puzzle30-constellation|$(sw 931=1) --map 26 --puzzle 30"
 )
 
 shoot() {

@@ -190,6 +190,7 @@ const FaultCase kFaults[] = {
     {"ArrivalWithoutMap", R"({"arrival": {"x": 1, "y": 2, "when": "then"}})",
      "\"arrival\" needs \"map\" (a whole number), \"x\", \"y\" and \"when\""},
     {"FlagNotBoolean", R"({"endsChapter": 1})", "\"endsChapter\" is not true or false"},
+    {"AwaitsContentNotAText", R"({"awaitsContent": true})", "\"awaitsContent\" is not a text"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PuzzleFactsFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -77,8 +78,17 @@ public:
                   .string();
         std::filesystem::create_directories(dir);
         for (const auto& [table, keys] : Keys()) tables[table] = nlohmann::ordered_json::object();
+        // The fixture's story is complete: a puzzle written ahead of its content is opened in it
+        // like any other, so its mark comes off for the test.
+        for (int n = 1; n <= kPuzzleCount; ++n) {
+            if (Puzzle(n).awaitsContent.empty()) continue;
+            PuzzleFacts unmarked = Puzzle(n);
+            unmarked.awaitsContent.clear();
+            unmarked_.push_back(std::make_unique<PuzzleFactsOverride>(std::move(unmarked)));
+        }
     }
     void TearDown() override {
+        unmarked_.clear();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -208,7 +218,8 @@ public:
         std::set<int> given, taken, read, set{kNewGameSwitch};
         for (int n = 1; n <= kPuzzleCount; ++n) {
             const PuzzleFacts& p = Puzzle(n);
-            read.insert(p.readsSwitches.begin(), p.readsSwitches.end());
+            if (p.awaitsContent.empty())
+                read.insert(p.readsSwitches.begin(), p.readsSwitches.end());
             set.insert(p.setsSwitches.begin(), p.setsSwitches.end());
             for (int g : p.awaitedGroups) group(g);
             for (int g : p.otherGroups) group(g);
@@ -219,7 +230,8 @@ public:
             for (const std::string& s : p.soundEffects) Sound(s);
             for (const std::string& m : p.music) Music(m);
             Template(PuzzleTemplate(n));
-            if (n != kNewGamePuzzle && n != kCaughtPuzzle && n != Puzzle(14).opensPuzzle) {
+            if (n != kNewGamePuzzle && n != kCaughtPuzzle && n != Puzzle(14).opensPuzzle &&
+                p.awaitsContent.empty()) {
                 Record("MapEventData", PuzzleObject(n))["miniGame"] = std::to_string(n);
                 AddToList("MapData", kFirstMap, "normalEvent", PuzzleObject(n));
             }
@@ -270,6 +282,7 @@ public:
     static constexpr int kSwitchObject = 3100;  // on map 1: reads and sets the puzzles' switches
 
     std::string dir;
+    std::vector<std::unique_ptr<PuzzleFactsOverride>> unmarked_;
     std::map<std::string, nlohmann::ordered_json> tables;
 };
 

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{19, false}, ExitCase{20, true}, ExitCase{21, false},
                       ExitCase{22, true}, ExitCase{24, true}, ExitCase{25, true},
                       ExitCase{26, true, {1171}}, ExitCase{27, true}, ExitCase{28, true},
-                      ExitCase{29, true, {1166}}, ExitCase{31, true}, ExitCase{32, true}));
+                      ExitCase{29, true, {1166}}, ExitCase{23, true}, ExitCase{30, true},
+                      ExitCase{31, true}, ExitCase{32, true}));
 
 struct Blocked {
     int puzzle;

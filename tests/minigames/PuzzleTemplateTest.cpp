@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{22, {"ExitBtn", "SkipBtn", "Wood", "Bg", "Circle/Ring0", "Circle/Ring2"}},
         Layout{24, {"ExitBtn", "SkipBtn", "Box/Tile0", "Box/Tile12", "Box/Tile15"}},
         Layout{25, {"ExitBtn", "SkipBtn", "Carp/Piece0", "Carp/Piece6", "Curtain/Fish1"}},
+        Layout{23, {"ExitBtn", "SkipBtn", "Board/1", "Board/12", "Board/30"}},
+        Layout{30,
+               {"ExitBtn", "SkipBtn", "Star/Star0", "Star/Star6", "MobilePanel/Left",
+                "MobilePanel/Right"}},
         Layout{26,
                {"ExitBtn", "SkipBtn", "Turntable", "Turntable/Slot0", "Turntable/Slot9",
                 "Hole/Hole0", "Hole/Hole2"},
@@ -100,9 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{32, {"ExitBtn", "SkipBtn", "ResetBtn", "Bg", "Disc", "Block/1", "Block/4"}}));
 
 TEST(PuzzleSounds, EverySoundThePuzzlesPlayHasAClip) {
-    for (const char* name : {"效果音15", "效果音9", "效果音8", "抽屉", "效果音11", "水壶燃烧",
-                             "擦玻璃", "水开了", "哨声", "魔王魂9", "下雨", "落水", "魔王魂15",
-                             "效果音5", "灯开关", "滋滋", "拉链", "移动"})
+    for (const char* name :
+         {"效果音15", "效果音9", "效果音8", "抽屉",     "效果音11", "水壶燃烧", "擦玻璃",
+          "水开了",   "哨声",    "魔王魂9", "下雨",     "落水",     "魔王魂15", "效果音5",
+          "灯开关",   "滋滋",    "拉链",    "移动",     "魔王魂4",  "杂音",     "魔王魂5",
+          "引擎",     "行驶",    "刹车",    "气球爆炸", "婴儿"})
         EXPECT_TRUE(std::filesystem::exists(std::string(LANTERN_SOURCE_DIR) + "/assets/Audio/SE/" +
                                             name + ".synth"))
             << name;

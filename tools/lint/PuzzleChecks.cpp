@@ -11,16 +11,28 @@ namespace lantern::lint {
 namespace {
 
 // A puzzle without a template is one the chapters written so far do not reach yet: nothing opening
-// it is expected then, so it is only a warning. Once its template exists, something must open it.
+// it is expected then, so it is only a warning; so is one its facts mark as written ahead of the
+// content that will open it. Otherwise, once its template exists, something must open it.
 void CheckOpened(const AssetFolder& assets, const ResManager& c, Report& report) {
     std::set<int> byContent = PuzzlesOpenedByContent(c);
     for (int n = 1; n <= kPuzzleCount; ++n) {
         // 6 opens with every new game and 15 after 14; 7 is checked through the enemy below.
         if (n == kNewGamePuzzle || n == kCaughtPuzzle || n == Puzzle(14).opensPuzzle) continue;
-        if (byContent.count(n)) continue;
+        const std::string& awaits = Puzzle(n).awaitsContent;
+        if (byContent.count(n)) {
+            if (!awaits.empty())
+                report.Error(Kind::PuzzleUnopened, "puzzle", n,
+                             "content opens it now: take \"awaitsContent\" (\"" + awaits +
+                                 "\") out of its facts");
+            continue;
+        }
         std::string message =
             "no map object or automatic event opens it (\"miniGame\" " + std::to_string(n) + ")";
-        if (assets.Template(PuzzleTemplate(n)) == AssetFolder::TemplateState::Missing)
+        if (!awaits.empty())
+            report.Warning(
+                Kind::PuzzleUnopened, "puzzle", n,
+                message + "; written ahead of its content (\"awaitsContent\": \"" + awaits + "\")");
+        else if (assets.Template(PuzzleTemplate(n)) == AssetFolder::TemplateState::Missing)
             report.Warning(Kind::PuzzleUnopened, "puzzle", n,
                            message + "; it has no template either: not in the game yet");
         else

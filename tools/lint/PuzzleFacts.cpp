@@ -45,6 +45,11 @@ public:
         return out;
     }
 
+    std::string Text(const char* key) {
+        const Json* t = Field(key, Json::value_t::string, "a text");
+        return t ? t->get<std::string>() : std::string();
+    }
+
     std::vector<std::string> Texts(const char* key) {
         std::vector<std::string> out;
         const Json* list = Field(key, Json::value_t::array, "a list of names");
@@ -102,8 +107,8 @@ struct AllFacts {
     std::vector<std::pair<int, std::string>> faults;
 };
 
-const AllFacts& All() {
-    static const AllFacts all = [] {
+AllFacts& All() {
+    static AllFacts all = [] {
         AllFacts out;
         for (int n = 0; n <= kPuzzleCount; ++n) out.puzzles[n].number = n;
         for (const EmbeddedFacts& e : EmbeddedPuzzleFacts()) {
@@ -144,6 +149,7 @@ PuzzleFacts ParsePuzzleFacts(int number, std::string_view text, std::vector<std:
     p.arrival = r.Arrival();
     p.opensPuzzle = r.Number("opens");
     p.showsChapterPanel = r.Flag("endsChapter");
+    p.awaitsContent = r.Text("awaitsContent");
     p.soundEffects = r.Texts("sounds");
     p.music = r.Texts("music");
     p.pageSprites = r.Texts("pageSprites");
@@ -152,6 +158,15 @@ PuzzleFacts ParsePuzzleFacts(int number, std::string_view text, std::vector<std:
 
 const PuzzleFacts& Puzzle(int number) {
     return All().puzzles.at(number);
+}
+
+PuzzleFactsOverride::PuzzleFactsOverride(PuzzleFacts replacement)
+    : saved_(All().puzzles.at(replacement.number)) {
+    All().puzzles.at(replacement.number) = std::move(replacement);
+}
+
+PuzzleFactsOverride::~PuzzleFactsOverride() {
+    All().puzzles.at(saved_.number) = std::move(saved_);
 }
 
 const std::vector<std::pair<int, std::string>>& PuzzleFactsFaults() {

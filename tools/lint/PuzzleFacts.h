@@ -40,6 +40,10 @@ struct PuzzleFacts {
     std::optional<FixedArrival> arrival;
     int opensPuzzle = 0;  // puzzle 14 opens puzzle 15
     bool showsChapterPanel = false;
+    // Set on a puzzle written before the maps that open it ("awaitsContent": what it waits for,
+    // "chapter 3's second half"): until then nothing opening it, and nothing setting the
+    // switches it reads, is expected; once content opens it, the mark must go.
+    std::string awaitsContent;
     std::vector<std::string> soundEffects;
     std::vector<std::string> music;
     std::vector<std::string> pageSprites;  // sprites of the "Page" atlas
@@ -60,6 +64,18 @@ PuzzleFacts ParsePuzzleFacts(int number, std::string_view text, std::vector<std:
 
 // The facts of puzzle `number` (1 to 43); empty (`written` false) for a puzzle without a file.
 const PuzzleFacts& Puzzle(int number);
+
+// For the checker's own tests: one puzzle's facts (`replacement.number`) replaced while it lives.
+class PuzzleFactsOverride {
+public:
+    explicit PuzzleFactsOverride(PuzzleFacts replacement);
+    ~PuzzleFactsOverride();
+    PuzzleFactsOverride(const PuzzleFactsOverride&) = delete;
+    PuzzleFactsOverride& operator=(const PuzzleFactsOverride&) = delete;
+
+private:
+    PuzzleFacts saved_;
+};
 
 // The faults of the embedded facts files: puzzle number -> message.
 const std::vector<std::pair<int, std::string>>& PuzzleFactsFaults();

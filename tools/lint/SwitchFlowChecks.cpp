@@ -23,6 +23,8 @@ struct Place {
 class SwitchUses {
 public:
     void Read(int sw, const Place& at) { reads_.try_emplace(sw, at); }
+    // A read by a puzzle written ahead of the content that opens it.
+    void ReadAhead(int sw, const Place& at) { aheadReads_.try_emplace(sw, at); }
     void Set(int sw, const Place& at) { sets_.try_emplace(sw, at); }
     void ReadAll(const SwitchList& list, const Place& at) {
         for (int sw : list) Read(sw, at);
@@ -37,9 +39,10 @@ public:
     }
     const std::map<int, Place>& reads() const { return reads_; }
     const std::map<int, Place>& sets() const { return sets_; }
+    const std::map<int, Place>& aheadReads() const { return aheadReads_; }
 
 private:
-    std::map<int, Place> reads_, sets_;
+    std::map<int, Place> reads_, sets_, aheadReads_;
 };
 
 std::string Describe(const Place& p) {
@@ -82,7 +85,9 @@ SwitchUses Collect(const LintContext& context) {
     // Every written puzzle counts, opened or not: one that nothing opens is a fault of its own,
     // and its switches would only repeat it.
     for (int n = 1; n <= kPuzzleCount; ++n) {
-        for (int sw : Puzzle(n).readsSwitches) uses.Read(sw, {"puzzle", n, ""});
+        const bool ahead = !Puzzle(n).awaitsContent.empty();
+        for (int sw : Puzzle(n).readsSwitches)
+            ahead ? uses.ReadAhead(sw, {"puzzle", n, ""}) : uses.Read(sw, {"puzzle", n, ""});
         for (int sw : Puzzle(n).setsSwitches) uses.Set(sw, {"puzzle", n, ""});
     }
     uses.Set(kNewGameSwitch, {"the new game", std::nullopt, ""});
@@ -95,11 +100,15 @@ void CheckSwitchFlow(const LintContext& context, Report& report) {
     const SwitchUses uses = Collect(context);
     for (const auto& [sw, at] : uses.reads())
         if (!uses.sets().count(sw))
-            report.Error(
+            report.Error(Kind::SwitchFlow, "switch", sw,
+                         "read by " + Describe(at) + ", but no table, puzzle or new game sets it");
+    for (const auto& [sw, at] : uses.aheadReads())
+        if (!uses.sets().count(sw) && !uses.reads().count(sw))
+            report.Warning(
                 Kind::SwitchFlow, "switch", sw,
-                "read by " + Describe(at) + ", but no table, puzzle or new game sets it");
+                "read by " + Describe(at) + ", written ahead of its content; nothing sets it yet");
     for (const auto& [sw, at] : uses.sets())
-        if (!uses.reads().count(sw))
+        if (!uses.reads().count(sw) && !uses.aheadReads().count(sw))
             report.Warning(Kind::SwitchFlow, "switch", sw,
                            "set by " + Describe(at) + ", but nothing reads it (yet)");
 }

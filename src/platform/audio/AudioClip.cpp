@@ -98,6 +98,13 @@ bool DecodeWav(const std::string& file, std::vector<std::int16_t>& pcm, int& cha
     return ok;
 }
 
+// Errors name a recipe by its path under the assets when it has one.
+std::string SynthLabel(const std::string& file, const std::string& resourcePath) {
+    return resourcePath.empty()               ? file
+           : resourcePath.ends_with(".synth") ? resourcePath
+                                              : resourcePath + ".synth";
+}
+
 }  // namespace
 
 namespace audio_detail {
@@ -242,6 +249,17 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::vector<std:
     return clip;
 }
 
+const std::vector<std::int16_t>& AudioClip::pcm() const {
+    if (format_ == Format::Synth) std::call_once(rendered_, [this] { pcm_ = Samples(); });
+    return pcm_;
+}
+
+std::vector<std::int16_t> AudioClip::Samples() const {
+    if (format_ != Format::Synth) return pcm_;
+    // The recipe's problems were logged when it was loaded; a broken one renders as silence.
+    return Synth::Render(recipe_, SynthLabel(file_, path_)).pcm;
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file,
                                                const std::string& resourcePath) {
     const std::string ext = ExtensionOf(file);
@@ -275,16 +293,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file,
             Log::Line("audio clip unreadable: ", file);
             return nullptr;
         }
-        // Errors name the recipe by its path under the assets when it has one.
-        const std::string label = resourcePath.empty()               ? file
-                                  : resourcePath.ends_with(".synth") ? resourcePath
-                                                                     : resourcePath + ".synth";
-        SynthResult r = Synth::Render(*text, label);
+        SynthResult r = Synth::Measure(*text, SynthLabel(file, resourcePath));
         for (const auto& e : r.errors) Log::Line("synth recipe ", e);
         clip->channels_ = r.channels;
         clip->frames_ = r.frames;
         clip->seconds_ = r.seconds();
-        clip->pcm_ = std::move(r.pcm);
+        clip->recipe_ = std::move(*text);
     } else {
         Log::Line("audio clip unreadable: ", file, " (not .wav, .ogg or .synth)");
         return nullptr;

@@ -1,11 +1,14 @@
 // A sound by resource path ("Audio/BGM/第三章1", "Audio/SE/嘘"): its name, length, format and, for
 // WAV files and synthesis recipes, its samples as 16-bit PCM. OGG files are not decoded here: their
 // length, rate and channels come from the Ogg headers, and the SDL backend decodes them itself, so
-// a clip's length is known with or without an audio device.
+// a clip's length is known with or without an audio device. A recipe is only measured when loaded
+// and rendered when its samples are first asked for: a run without an audio device never renders
+// one, and a start loads its clips without the cost of their samples.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,7 +46,11 @@ public:
     // Samples per channel at frequency() (also known for OGG).
     std::int64_t frames() const { return frames_; }
     bool hasPcm() const { return format_ != Format::Ogg; }
-    const std::vector<std::int16_t>& pcm() const { return pcm_; }
+    // The samples, kept with the clip from the first call (a recipe is rendered then).
+    const std::vector<std::int16_t>& pcm() const;
+    // The same samples as pcm(), but a recipe's are rendered anew and not kept: for a caller that
+    // holds them in a form of its own, so the clip does not hold them twice.
+    std::vector<std::int16_t> Samples() const;
     // Unique for the process; backends key their decoded data by it.
     std::uint64_t id() const { return id_; }
 
@@ -58,7 +65,9 @@ private:
     int frequency_ = kFrequency;
     int channels_ = 1;
     std::int64_t frames_ = 0;
-    std::vector<std::int16_t> pcm_;
+    std::string recipe_;  // a synthesis recipe's text, rendered on demand
+    mutable std::once_flag rendered_;
+    mutable std::vector<std::int16_t> pcm_;
     std::uint64_t id_;
 };
 

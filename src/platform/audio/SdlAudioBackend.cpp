@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +28,9 @@ struct SdlAudioBackend::Chunk {
     std::vector<Uint8> data;  // converted PCM, viewed by `view`
     Mix_Chunk view{};
     Mix_Chunk* loaded = nullptr;  // decoded by SDL_mixer (OGG)
+    std::size_t bytes = 0;
+    std::uint64_t lastUse = 0;
+    int users = 0;  // channels playing it
     Mix_Chunk* get() { return loaded ? loaded : &view; }
     ~Chunk() {
         if (loaded) Mix_FreeChunk(loaded);
@@ -63,8 +67,11 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    decoding_.clear();  // waits for the renders under way
+    waiting_.clear();
     Mix_HaltChannel(-1);
     playing_.clear();
+    chunkBytes_ = 0;
     chunks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -72,11 +79,13 @@ SdlAudioBackend::~SdlAudioBackend() {
     gDeviceOpen = false;
 }
 
-SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
-    if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second.get();
+std::unique_ptr<SdlAudioBackend::Chunk> SdlAudioBackend::Decode(const AudioClip& clip) const {
     auto chunk = std::make_unique<Chunk>();
     if (clip.hasPcm()) {
-        const auto& pcm = clip.pcm();
+        // A recipe is rendered for this conversion only, so its samples are held once, here.
+        std::vector<std::int16_t> rendered;
+        if (clip.format() == AudioClip::Format::Synth) rendered = clip.Samples();
+        const auto& pcm = clip.format() == AudioClip::Format::Synth ? rendered : clip.pcm();
         std::string error;
         if (!audio_detail::Convert({AUDIO_S16SYS, clip.channels(), clip.frequency()},
                                    reinterpret_cast<const std::uint8_t*>(pcm.data()),
@@ -99,9 +108,40 @@ SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
             chunk.reset();
         }
     }
+    return chunk;
+}
+
+SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip) {
+    if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second.get();
+    std::unique_ptr<Chunk> chunk;
+    if (auto job = decoding_.find(clip.id()); job != decoding_.end()) {
+        chunk = job->second.get();
+        decoding_.erase(job);
+    } else {
+        chunk = Decode(clip);
+    }
     Chunk* raw = chunk.get();
+    if (raw) {
+        raw->bytes = raw->get()->alen;
+        chunkBytes_ += raw->bytes;
+    }
     chunks_[clip.id()] = std::move(chunk);
+    Trim(raw);
     return raw;
+}
+
+void SdlAudioBackend::Trim(const Chunk* keep) {
+    while (chunkBytes_ > budget_) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            const Chunk* c = it->second.get();
+            if (!c || c == keep || c->users > 0) continue;
+            if (oldest == chunks_.end() || c->lastUse < oldest->second->lastUse) oldest = it;
+        }
+        if (oldest == chunks_.end()) return;
+        chunkBytes_ -= oldest->second->bytes;
+        chunks_.erase(oldest);
+    }
 }
 
 double SdlAudioBackend::DecodedSeconds(const AudioClip& clip) {
@@ -147,7 +187,21 @@ void SdlAudioBackend::Start(Voice& v, Channel& c) {
 }
 
 void SdlAudioBackend::OnStart(Voice& v) {
-    Chunk* chunk = ChunkFor(*v.clip);
+    const std::uint64_t id = v.clip->id();
+    if (v.clip->format() == AudioClip::Format::Synth && chunks_.count(id) == 0) {
+        // Rendering a recipe takes tens of milliseconds a minute of sound: it is done on a worker,
+        // and the voice, kept by its clock meanwhile, starts at its position when it is ready.
+        if (decoding_.count(id) == 0) {
+            decoding_[id] =
+                std::async(std::launch::async, [this, clip = v.clip] { return Decode(*clip); });
+        }
+        waiting_.insert(v.id);
+        return;
+    }
+    Begin(v, ChunkFor(*v.clip));
+}
+
+void SdlAudioBackend::Begin(Voice& v, Chunk* chunk) {
     if (!chunk || chunk->get()->alen == 0) return;  // kept by its clock only
     const int index = TakeChannel();
     if (index < 0) {
@@ -157,15 +211,19 @@ void SdlAudioBackend::OnStart(Voice& v) {
     auto c = std::make_unique<Channel>();
     c->index = index;
     c->chunk = chunk;
+    ++chunk->users;
+    chunk->lastUse = ++useClock_;
     Start(v, *c);
     playing_[v.id] = std::move(c);
 }
 
 void SdlAudioBackend::OnStop(Voice& v) {
+    waiting_.erase(v.id);
     auto it = playing_.find(v.id);
     if (it == playing_.end()) return;
     Mix_HaltChannel(it->second->index);
     channelUsed_[std::size_t(it->second->index)] = false;
+    --it->second->chunk->users;
     playing_.erase(it);
 }
 
@@ -196,6 +254,15 @@ void SdlAudioBackend::OnSeek(Voice& v) {
 }
 
 bool SdlAudioBackend::Continue(Voice& v, bool clockEnded) {
+    if (waiting_.count(v.id) != 0) {
+        auto job = decoding_.find(v.clip->id());
+        const bool ready =
+            job == decoding_.end() ||
+            job->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!ready || clockEnded) return !clockEnded;
+        waiting_.erase(v.id);
+        Begin(v, ChunkFor(*v.clip));
+    }
     auto it = playing_.find(v.id);
     if (it == playing_.end()) return !clockEnded;
     Channel& c = *it->second;

@@ -716,41 +716,61 @@ double Synth::NoteFrequency(std::string_view name) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-SynthResult Synth::Render(std::string_view text, std::string_view label) {
-    Parser parser(Lex(text), label);
-    std::vector<Node> nodes = parser.ParseFile();
-    SynthResult result;
-    result.channels = parser.channels;
-    result.errors = std::move(parser.errors);
+namespace {
 
+// The parse and the length of a recipe, with its problems; `root` holds its statements in order.
+struct Parsed {
+    SynthResult facts;
     Node root;
-    root.kind = Node::Kind::Seq;
-    root.children = std::move(nodes);
-    std::int64_t frames = FramesOf(root);
+    double gain = 1.0;
+    std::uint64_t seed = 0;
+};
+
+Parsed Parse(std::string_view text, std::string_view label) {
+    Parser parser(Lex(text), label);
+    Parsed p;
+    p.root.kind = Node::Kind::Seq;
+    p.root.children = parser.ParseFile();
+    p.facts.channels = parser.channels;
+    p.facts.errors = std::move(parser.errors);
+    p.gain = parser.gain;
+    p.seed = parser.seed;
+    std::int64_t frames = FramesOf(p.root);
     if (frames > kMaxFrames) {
         std::ostringstream s;
-        s << label << ":1: the recipe is longer than " << kMaxSeconds << " s";
-        result.errors.push_back(s.str());
+        s << label << ":1: the recipe is longer than " << Synth::kMaxSeconds << " s";
+        p.facts.errors.push_back(s.str());
         frames = kMaxFrames;
     }
-    if (frames == 0 && result.errors.empty()) {
+    if (frames == 0 && p.facts.errors.empty()) {
         std::ostringstream s;
         s << label << ":1: the recipe makes no sound (no tone, sweep, noise or rest)";
-        result.errors.push_back(s.str());
+        p.facts.errors.push_back(s.str());
     }
+    if (frames == 0 && !p.facts.errors.empty()) frames = std::llround(Synth::kErrorSeconds * kRate);
+    p.facts.frames = frames;
+    return p;
+}
+
+}  // namespace
+
+SynthResult Synth::Measure(std::string_view text, std::string_view label) {
+    return Parse(text, label).facts;
+}
+
+SynthResult Synth::Render(std::string_view text, std::string_view label) {
+    Parsed p = Parse(text, label);
+    SynthResult& result = p.facts;
+    const auto values = static_cast<std::size_t>(result.frames * result.channels);
     if (!result.errors.empty()) {
-        if (frames == 0) frames = std::llround(kErrorSeconds * kRate);
-        result.frames = frames;
-        result.pcm.assign(static_cast<std::size_t>(frames * result.channels), 0);
+        result.pcm.assign(values, 0);
         return result;
     }
-
-    std::vector<float> mixbuf(static_cast<std::size_t>(frames * result.channels), 0.0f);
-    Renderer(result.channels, parser.seed).Render(root, mixbuf, 0);
-    result.frames = frames;
+    std::vector<float> mixbuf(values, 0.0f);
+    Renderer(result.channels, p.seed).Render(p.root, mixbuf, 0);
     result.pcm.resize(mixbuf.size());
     for (std::size_t i = 0; i < mixbuf.size(); ++i) {
-        const double s = std::clamp(double(mixbuf[i]) * parser.gain, -1.0, 1.0);
+        const double s = std::clamp(double(mixbuf[i]) * p.gain, -1.0, 1.0);
         result.pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0));
     }
     return result;

@@ -1,5 +1,6 @@
 // Synthesis recipes (docs/synth-format.md): a small text format of tones, sweeps, noise, rests,
-// repeats and layered mixes, rendered once to 16-bit PCM at 44.1 kHz, mono or stereo.
+// repeats and layered mixes, measured without rendering, or rendered to 16-bit PCM at 44.1 kHz,
+// mono or stereo.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
 
     // Parses and renders `text`; `label` names the file in error messages.
     static SynthResult Render(std::string_view text, std::string_view label);
+    // The same facts and errors as Render, without the samples: parses only.
+    static SynthResult Measure(std::string_view text, std::string_view label);
     // Frequency of a note name such as "A4" (440), "C#5", "Eb3"; 0 if `name` is not one.
     static double NoteFrequency(std::string_view name);
 };

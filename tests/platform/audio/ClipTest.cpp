@@ -1,10 +1,13 @@
-// Clips: lengths of WAV, OGG and recipe files, lookup order, the cache, missing clips.
+// Clips: lengths of WAV, OGG and recipe files, lookup order, the cache, missing clips, recipes
+// rendered only when their samples are asked for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioTestSupport.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/res/Resources.h"
 
@@ -184,6 +187,39 @@ TEST_F(ClipTest, FromPcm) {
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(clip->frames(), 4410);
     EXPECT_NEAR(clip->length(), 0.1f, 1e-6);
+}
+
+// A recipe is measured when loaded and rendered later; what it renders then is what rendering the
+// file whole gives, and again the same when rendered anew (a dropped sound decoded again).
+TEST_F(ClipTest, RecipeRenderedOnDemandIsTheWholeRecipeRendered) {
+    Resources res(kAssets);
+    for (const char* path : {"Audio/BGM/主界面", "Audio/SE/walk", "Audio/Test/beeps"}) {
+        SCOPED_TRACE(path);
+        auto clip = AudioClip::Load(res, path);
+        ASSERT_TRUE(clip);
+        auto text = ReadFileText(res.PathOf(std::string(path) + ".synth"));
+        ASSERT_TRUE(text);
+        const SynthResult whole = Synth::Render(*text, path);
+        EXPECT_EQ(clip->frames(), whole.frames);
+        EXPECT_EQ(clip->channels(), whole.channels);
+        EXPECT_EQ(clip->Samples(), whole.pcm);
+        EXPECT_EQ(clip->pcm(), whole.pcm);
+        EXPECT_EQ(clip->Samples(), clip->pcm());
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ClipTest, BrokenRecipeIsLoggedOnceAndRendersAsSilenceOfItsLength) {
+    ScratchDir dir;
+    dir.Write("Audio/SE/bad.synth", "tone 440 0.5\nwobble 3\n");
+    Resources res(dir.root());
+    auto clip = AudioClip::Load(res, "Audio/SE/bad");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(log.Count("Audio/SE/bad.synth:2:"), 1);
+    EXPECT_EQ(clip->frames(), 22050);
+    EXPECT_EQ(clip->pcm(), std::vector<std::int16_t>(22050, 0));
+    EXPECT_EQ(clip->Samples(), clip->pcm());
+    EXPECT_EQ(log.Count("Audio/SE/bad.synth:2:"), 1);
 }
 
 }  // namespace

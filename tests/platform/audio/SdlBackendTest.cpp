@@ -1,5 +1,6 @@
 // SDL2_mixer backend on the dummy driver (no hardware): opens, plays clips to their end in real
-// time, decodes OGG, loops, pauses, grows its channels; a device that cannot open falls back.
+// time, decodes OGG, loops, pauses, grows its channels, keeps its decoded sounds within a budget;
+// a device that cannot open falls back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -149,6 +150,69 @@ TEST_F(SdlBackendTest, LoopPauseVolumeAndStop) {
     backend->Stop(again);
     EXPECT_FALSE(backend->IsAlive(again));
     EXPECT_FALSE(backend->HasChannel(again));
+}
+
+// A recipe is rendered on a worker: its voices live by their clock meanwhile and come to a channel
+// when it is ready, two plays of it sharing the one render, which is the sound rendered at once.
+TEST_F(SdlBackendTest, RecipePlayedWhileItRendersStillPlays) {
+    Resources res(LANTERN_SOURCE_DIR "/assets");
+    auto clip = AudioClip::Load(res, "Audio/Test/layers");
+    ASSERT_TRUE(clip);
+    AudioBackend::VoiceParams looped;
+    looped.loop = true;
+    const auto first = backend->Play(clip, looped);
+    const auto second = backend->Play(clip, {});
+    EXPECT_TRUE(backend->IsAlive(first));
+    EXPECT_TRUE(backend->IsAlive(second));
+    RunUntil([&] { return backend->HasChannel(first) && backend->HasChannel(second); }, 3.0);
+    EXPECT_TRUE(backend->HasChannel(first));
+    EXPECT_TRUE(backend->HasChannel(second));
+    const std::size_t rendered = backend->chunkBytes();
+    EXPECT_NEAR(backend->DecodedSeconds(*clip), 1.0, 0.001);
+    EXPECT_EQ(backend->chunkBytes(), rendered);
+
+    backend->Stop(first);
+    backend->SetChunkBudget(0);
+    RunUntil([&] { return !backend->IsAlive(second); }, 3.0);
+    backend->Play(Tone(0.1), {});  // drops the idle recipe
+    EXPECT_FALSE(backend->HasChunk(*clip));
+    EXPECT_NEAR(backend->DecodedSeconds(*clip), 1.0, 0.001);
+    EXPECT_EQ(backend->chunkBytes() - std::size_t(0.1 * 44100) * 4, rendered);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// Chunks no channel plays are dropped past the budget, longest unused first; one that plays stays,
+// and a dropped clip played again is decoded again to the same sound.
+TEST_F(SdlBackendTest, IdleChunksPastTheBudgetAreDroppedAndDecodedAgain) {
+    auto first = Tone(1.0), music = Tone(1.0), cue = Tone(0.5);
+    const double seconds = backend->DecodedSeconds(*first);
+    const std::size_t one = backend->chunkBytes();
+    ASSERT_GT(one, 0u);
+    backend->SetChunkBudget(one);
+
+    AudioBackend::VoiceParams looped;
+    looped.loop = true;
+    const auto musicVoice = backend->Play(music, looped);
+    EXPECT_FALSE(backend->HasChunk(*first));
+    EXPECT_TRUE(backend->HasChunk(*music));
+
+    // Over the budget with every chunk playing: nothing is dropped, both play.
+    const auto cueVoice = backend->Play(cue, {});
+    EXPECT_TRUE(backend->HasChannel(musicVoice));
+    EXPECT_TRUE(backend->HasChannel(cueVoice));
+    EXPECT_TRUE(backend->HasChunk(*music));
+    EXPECT_TRUE(backend->HasChunk(*cue));
+
+    backend->Stop(musicVoice);
+    const auto again = backend->Play(first, {});
+    EXPECT_TRUE(backend->HasChannel(again));
+    EXPECT_FALSE(backend->HasChunk(*music));
+    EXPECT_TRUE(backend->HasChunk(*cue));
+    EXPECT_EQ(backend->chunkBytes(), one + one / 2);
+    EXPECT_DOUBLE_EQ(backend->DecodedSeconds(*first), seconds);
+    RunUntil([&] { return backend->AliveCount() == 0; }, 5.0);
+    EXPECT_EQ(backend->AliveCount(), 0);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SdlBackendTest, ChannelsGrowWithVoices) {
