@@ -70,6 +70,8 @@ void GameDataPanel::Start() {
             Engine::Get().scenes().LoadScene(0);
         });
     if (Button* back = ButtonAt(selectPanel, 3)) back->onClick.SetListener([this] { ShowSlots(); });
+    if (Button* no = ButtonAt(confirmPanel, 2))
+        no->onClick.SetListener([this] { BackToActions(); });
     if (closeBtn)
         closeBtn->onClick.SetListener([this] {
             if (onClose) onClose();
@@ -91,6 +93,12 @@ void GameDataPanel::Start() {
                                             ButtonAt(selectPanel, 2), ButtonAt(selectPanel, 3)};
         },
         [this] { ShowSlots(); });
+    FocusScope::Add(
+        confirmPanel.get(),
+        [this] {
+            return std::vector<Selectable*>{ButtonAt(confirmPanel, 1), ButtonAt(confirmPanel, 2)};
+        },
+        [this] { BackToActions(); });
 }
 
 void GameDataPanel::RefreshCaptions() {
@@ -106,6 +114,12 @@ void GameDataPanel::ShowSlots() {
     RefreshCaptions();
     SetShown(dataPanel, true);
     SetShown(selectPanel, false);
+    SetShown(confirmPanel, false);
+}
+
+void GameDataPanel::BackToActions() {
+    SetShown(confirmPanel, false);
+    SetShown(selectPanel, true);
 }
 
 void GameDataPanel::ChooseSlot(int index) {
@@ -141,6 +155,19 @@ void GameDataPanel::SaveGameData(int index) {
 void GameDataPanel::LoadGameData(int index) {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->dataManager) return;
+    if (gm->dataManager->HasUnsavedProgress() && confirmPanel) {
+        if (Button* yes = ButtonAt(confirmPanel, 1))
+            yes->onClick.SetListener([this, index] { Load(index); });
+        SetShown(selectPanel, false);
+        SetShown(confirmPanel, true);
+        return;
+    }
+    Load(index);
+}
+
+void GameDataPanel::Load(int index) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->dataManager) return;
     if (KeyValueStore::Get().GetInt(UsedKey(index), 0) == 1) {
         // A slot whose file is gone or damaged changes nothing: the game in play goes on.
         if (!gm->dataManager->LoadGame(index)) {
@@ -153,6 +180,7 @@ void GameDataPanel::LoadGameData(int index) {
     }
     SetShown(dataPanel, false);
     SetShown(selectPanel, false);
+    SetShown(confirmPanel, false);
     if (onGameLoaded) onGameLoaded();
 }
 
@@ -183,6 +211,7 @@ void GameDataPanel::ClearGameData(int index) {
 void GameDataPanel::Bind(FieldBinder<GameDataPanel>& b) {
     b.Field("dataPanel", &GameDataPanel::dataPanel);
     b.Field("selectPanel", &GameDataPanel::selectPanel);
+    b.Field("confirmPanel", &GameDataPanel::confirmPanel);
     b.Field("closeBtn", &GameDataPanel::closeBtn);
 }
 

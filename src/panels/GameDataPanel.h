@@ -1,6 +1,7 @@
 // The save-slot panel: the three manual slots with their captions ("空", or "存档" + n and the
 // time of the last save), and for a chosen slot the actions save, load and clear. Loading an
-// empty slot starts a new game in place. Reached from the pause menu.
+// empty slot starts a new game in place. A load that would drop progress not yet saved into a slot
+// asks first. Reached from the pause menu.
 #pragma once
 
 #include <ctime>
@@ -25,6 +26,9 @@ public:
     Ref<GameObject> dataPanel;
     // Children 0 to 2: save, load, clear; child 3 (if present): back to the slot list.
     Ref<GameObject> selectPanel;
+    // Asked before a load drops progress made since the last save: child 0 the question, child 1
+    // loads anyway, child 2 goes back to the action chooser.
+    Ref<GameObject> confirmPanel;
     // Leaves the panel (back to the menu that opened it).
     Ref<Button> closeBtn;
 
@@ -34,6 +38,8 @@ public:
     std::function<void()> onGameLoaded;
 
     void SaveGameData(int index);
+    // Loads slot `index` (or starts a new game for an empty one), after the question when the
+    // game in play has progress not yet saved.
     void LoadGameData(int index);
     void ClearGameData(int index);
     // Shows the slot list with fresh captions and hides the action chooser.
@@ -47,6 +53,9 @@ public:
 
 private:
     void ChooseSlot(int index);
+    void Load(int index);
+    // Leaves the question for the action chooser, nothing loaded.
+    void BackToActions();
     void RefreshCaptions();
     void StartNewGame();
 };

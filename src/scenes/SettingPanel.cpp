@@ -60,14 +60,14 @@ void SettingPanel::Awake() {
         };
         gameDataPanel->onGameLoaded = [this] { Close(); };
     }
-    FocusScope::Add(
+    FocusScope* menu = FocusScope::Add(
         panel1.get(),
         [this] {
             return std::vector<Selectable*>{continueBtn.get(), setBtn.get(), dataBtn.get(),
                                             saveBtn.get(), returnBtn.get()};
         },
         [this] { Close(); });
-    FocusScope::Add(
+    FocusScope* settings = FocusScope::Add(
         panel2.get(),
         [this] {
             std::vector<Selectable*> rows{fullScreenBtn.get(), windowingBtn.get(), volumeBtn.get(),
@@ -77,6 +77,9 @@ void SettingPanel::Awake() {
             return rows;
         },
         [this] { GoBack(); });
+    // Start paused the game and Start plays on, from the menu's first page or its settings.
+    for (FocusScope* scope : {menu, settings})
+        if (scope) scope->onStart = [this] { Close(); };
 }
 
 void SettingPanel::OnDestroy() {

@@ -22,6 +22,7 @@ DataManager::DataManager() {
 }
 
 void DataManager::SetSwitch(int index, bool value) {
+    if (_switchList.Find(index).value_or(false) != value) unsavedProgress_ = true;
     _switchList.Set(index, value);
     std::erase_if(switchListeners_, [](const SwitchListener& l) { return !l.owner; });
     // A listener may add listeners (a page opened by a refresh); they hear the next change.
@@ -69,6 +70,7 @@ void DataManager::InitGame() {
     _switchList.Clear();
     SetSwitch(1, true);
     for (SaveParticipant* p : ParticipantsOf(SaveStage::Lights)) p->NewGame(SaveStage::Lights);
+    unsavedProgress_ = false;
 }
 
 // Saving and loading.
@@ -257,6 +259,7 @@ bool DataManager::SaveGame(int index, const KeyValueStore::Changes& alsoSet) {
         chapterClearMap_ = -1;
     }
     KeyValueStore::Get().Apply(changes);
+    if (index > 0) unsavedProgress_ = false;
     return true;
 }
 
@@ -292,6 +295,7 @@ bool DataManager::LoadGame(int index) {
 
     for (SaveStage stage : {SaveStage::Lights, SaveStage::MapEntry})
         for (SaveParticipant* p : ParticipantsOf(stage)) p->Restore(stage, gameData);
+    unsavedProgress_ = false;
     return true;
 }
 

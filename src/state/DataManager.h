@@ -150,6 +150,12 @@ public:
     // order: the map and the open page re-evaluate which of their objects are present.
     void AddSwitchListener(Component* owner, std::function<void()> listener);
 
+    // Whether the story has moved on since the game was last saved into a manual slot or loaded:
+    // raised by a switch taking a new state, cleared by a written manual slot, a load and a new
+    // game. The automatic save does not clear it: after another slot is loaded, the next
+    // automatic save writes over it, so what only it holds is lost all the same.
+    bool HasUnsavedProgress() const { return unsavedProgress_; }
+
 private:
     struct SwitchListener {
         Ref<Component> owner;
@@ -184,6 +190,7 @@ private:
     bool gameDataFilled_ = false;
     // A chapter change waits to be cleared by the save on this map (-1: none waits; 0: any).
     int chapterClearMap_ = -1;
+    bool unsavedProgress_ = false;
 };
 
 }  // namespace lantern

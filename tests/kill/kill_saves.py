@@ -154,7 +154,11 @@ def one_round(args, base, span, number):
     problems += ["fault: " + f for f in facts["faults"]]
     problems += ["kept aside: " + f for f in facts["kept-aside"]]
     pending = facts["charter"] == PANEL_CHARTER
-    if pending and facts["slot0"] != PANEL_MAP:
+    # Killed between the first save on the next chapter's map and the write of the store that
+    # ends the change: the change is still pending with the save already there, and the game ends
+    # it when the game is resumed, without the panel.
+    last_write_cut = pending and facts["slot0"] == NEXT_CHAPTER_MAP
+    if pending and not last_write_cut and facts["slot0"] != PANEL_MAP:
         problems.append(f"the chapter change is pending but the automatic save is on map "
                         f"{facts['slot0']}, not the panel's map {PANEL_MAP}")
     if scenario == "panel" and not pending and facts["slot0"] != NEXT_CHAPTER_MAP:
@@ -162,13 +166,17 @@ def one_round(args, base, span, number):
                         f"{facts['slot0']}, not the next chapter's map {NEXT_CHAPTER_MAP}")
     if not problems and 0 in facts["offered"]:
         state = os.path.join(where, "end-state.txt")
-        resume = os.path.join(HERE, "resume-panel.script" if pending else "resume.script")
+        panel = pending and not last_write_cut
+        resume = os.path.join(HERE, "resume-panel.script" if panel else "resume.script")
         rc, _ = run_game(args, data, resume, ["--end-state", state])
         if rc != 0:
             problems.append(f"resuming failed (exit code {rc}; its log is {data}.log)")
         elif end_map(state) != facts["slot0"]:
             problems.append(f"resumed on map {end_map(state)}, the save holds map "
                             f"{facts['slot0']}")
+        elif last_write_cut and read_check(args, data)[1]["charter"] == PANEL_CHARTER:
+            problems.append("resumed on the next chapter's map, but the chapter change is "
+                            "still pending")
     outcome = {"number": number, "scenario": scenario, "at": at, "killed": killed,
                "pending": pending, "offered": len(facts["offered"]), "problems": problems}
     if problems:

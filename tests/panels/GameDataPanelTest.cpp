@@ -1,10 +1,11 @@
 // The save-slot panel: captions from the key-value store, saving into a slot (and slot 0), a
-// failed write that leaves the slot as it was, clearing, loading, and the empty slot that starts a
-// new game with the opening scene.
+// failed write that leaves the slot as it was, clearing, loading, the empty slot that starts a
+// new game with the opening scene, and the question before a load drops progress not yet saved.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "HudFixture.h"
 #include "minigames/MiniGamePanel.h"
@@ -12,6 +13,7 @@
 #include "panels/ItemPanel.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Text.h"
 #include "scenes/SettingPanel.h"
 #include "support/LeaseHolder.h"
@@ -28,6 +30,10 @@ protected:
         HudFixture::SetUp();
         engine->scenes().SetBuildList({"Logo", "Test"});
         engine->scenes().RegisterBuilder("Logo", [](Scene&) {});
+    }
+    void TearDown() override {
+        FocusScope::SetKeyboardMode(false);
+        HudFixture::TearDown();
     }
     // Opens the pause menu and its save slots.
     void Open() {
@@ -47,6 +53,8 @@ protected:
     Button* Action(int k) const { return slots->selectPanel->GetChild(k)->GetComponent<Button>(); }
     bool ListShown() const { return slots->dataPanel->activeInHierarchy(); }
     bool ChooserShown() const { return slots->selectPanel->activeInHierarchy(); }
+    bool AskShown() const { return slots->confirmPanel->activeInHierarchy(); }
+    Button* Answer(int k) const { return slots->confirmPanel->GetChild(k)->GetComponent<Button>(); }
     static bool FileOf(int n) { return fs::exists(DataManager::SlotPath("GameData", n)); }
     KeyValueStore& store() { return KeyValueStore::Get(); }
 
@@ -165,10 +173,88 @@ TEST_F(GameDataPanelTest, LoadingAUsedSlotRestoresItsGame) {
     gm->dataManager->SetSwitch(301, true);
     Slot(3)->Press();
     Action(1)->Press();
+    ASSERT_TRUE(AskShown()) << "the switches changed since the slot was written";
+    EXPECT_FALSE(ChooserShown());
+    EXPECT_TRUE(gm->dataManager->GetSwitch(301)) << "nothing is loaded before the answer";
+    Answer(1)->Press();
+    EXPECT_FALSE(AskShown());
     EXPECT_TRUE(gm->dataManager->GetSwitch(300));
     EXPECT_FALSE(gm->dataManager->GetSwitch(301));
     EXPECT_FALSE(hud->IsSettingShown());
     EXPECT_FALSE(log.Contains("小游戏不存在6")) << "no new game";
+}
+
+TEST_F(GameDataPanelTest, NothingChangedSinceTheLastSlotWrittenOrLoadedLoadsWithoutAQuestion) {
+    Open();
+    gm->dataManager->SetSwitch(300, true);
+    Slot(3)->Press();
+    Action(0)->Press();
+    gm->dataManager->SetSwitch(300, true);  // the state it already has
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "after the save" : "after the load");
+        hud->OpenSettingPanel();
+        Frame();
+        menu->dataBtn->Press();
+        Frame();
+        Slot(3)->Press();
+        Action(1)->Press();
+        EXPECT_FALSE(AskShown());
+        EXPECT_FALSE(hud->IsSettingShown()) << "loaded at once";
+        EXPECT_TRUE(gm->dataManager->GetSwitch(300));
+    }
+}
+
+TEST_F(GameDataPanelTest, GoingBackFromTheQuestionKeepsTheGameInPlay) {
+    Open();
+    Slot(3)->Press();
+    Action(0)->Press();
+    struct Way {
+        const char* what;
+        std::function<void()> answer;
+    } ways[] = {
+        {"its back button", [this] { Answer(2)->Press(); }},
+        {"Escape", [this] { PressKey(Key::Escape); }},
+        {"pad B", [this] { PressKey(Key::PadB); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        gm->dataManager->SetSwitch(301, true);
+        for (int slot : {3, 1}) {  // a used slot, and an empty one that would begin a new game
+            Slot(slot)->Press();
+            Action(1)->Press();
+            ASSERT_TRUE(AskShown());
+            Seconds(FocusScope::kSettleSeconds);
+            way.answer();
+            Frame();
+            EXPECT_FALSE(AskShown());
+            EXPECT_TRUE(ChooserShown()) << "back to the slot's actions";
+            EXPECT_TRUE(hud->IsSettingShown());
+            EXPECT_TRUE(gm->dataManager->GetSwitch(301)) << "nothing loaded";
+            EXPECT_TRUE(gm->dataManager->HasUnsavedProgress());
+            slots->ShowSlots();
+        }
+    }
+    EXPECT_FALSE(log.Contains("小游戏不存在6")) << "no new game began";
+}
+
+TEST_F(GameDataPanelTest, TheQuestionIsAnsweredByKeys) {
+    FocusScope::SetKeyboardMode(true);
+    Open();
+    gm->dataManager->SetSwitch(301, true);
+    Slot(1)->Press();
+    Action(1)->Press();
+    ASSERT_TRUE(AskShown());
+    Seconds(FocusScope::kSettleSeconds);
+    EXPECT_EQ(FocusScope::Top()->focused(), Answer(1));
+    PressKey(Key::Down);
+    EXPECT_EQ(FocusScope::Top()->focused(), Answer(2));
+    PressKey(Key::Up);
+    PressKey(Key::Return);
+    Frame();
+    EXPECT_FALSE(AskShown());
+    EXPECT_FALSE(hud->IsSettingShown()) << "the empty slot began a new game";
+    EXPECT_TRUE(log.Contains("小游戏不存在6"));
+    EXPECT_FALSE(gm->dataManager->GetSwitch(301));
 }
 
 TEST_F(GameDataPanelTest, ASlotMarkedUsedWithoutItsFileChangesNothing) {
@@ -178,6 +264,7 @@ TEST_F(GameDataPanelTest, ASlotMarkedUsedWithoutItsFileChangesNothing) {
     gm->dataManager->SetSwitch(300, true);
     Slot(1)->Press();
     Action(1)->Press();
+    Answer(1)->Press();
     EXPECT_TRUE(gm->dataManager->GetSwitch(300)) << "the game in play goes on";
     EXPECT_FALSE(log.Contains("小游戏不存在6")) << "and no new game replaces it";
     EXPECT_TRUE(ListShown());

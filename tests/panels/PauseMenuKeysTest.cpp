@@ -1,7 +1,9 @@
-// The pause menu by keys and pad alone: Escape opens and closes it, the arrows and Enter reach
-// the settings (the volume slider by Left / Right) and the save slots, and each back key returns
-// one step; an empty slot's clear cannot be pressed.
+// The pause menu by keys and pad alone: Escape or pad Start opens and closes it, the arrows and
+// Enter reach the settings (the volume slider by Left / Right) and the save slots, and each back
+// key returns one step; an empty slot's clear cannot be pressed.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "HudFixture.h"
 #include "panels/GameDataPanel.h"
@@ -56,6 +58,25 @@ TEST_F(PauseMenuKeysTest, EscapeOpensTheMenuWithItsFocusShownAndEachBackKeyClose
         Keys({back});
         EXPECT_FALSE(hud->IsSettingShown());
         EXPECT_EQ(engine->time().timeScale(), 1.0f);
+    }
+}
+
+TEST_F(PauseMenuKeysTest, PadStartClosesTheMenuFromItsFirstPageAndItsSettings) {
+    struct Case {
+        const char* page;
+        std::vector<Key> reach;
+    } cases[] = {{"first page", {}}, {"settings", {Key::PadDown, Key::PadA}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        Keys({Key::PadStart});
+        ASSERT_TRUE(hud->IsSettingShown());
+        EXPECT_EQ(engine->time().timeScale(), 0.0f);
+        for (Key key : c.reach) Keys({key});
+        Keys({Key::PadStart});
+        EXPECT_FALSE(hud->IsSettingShown()) << "Start plays on";
+        EXPECT_EQ(engine->time().timeScale(), 1.0f);
+        Seconds(FocusScope::kSettleSeconds);
+        EXPECT_FALSE(hud->IsSettingShown()) << "and the same key does not open it again";
     }
 }
 

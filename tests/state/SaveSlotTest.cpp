@@ -175,6 +175,77 @@ TEST_F(SaveSlotTest, AFailedWriteKeepsTheLastGoodSaveAndReportsNoSave) {
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 
+TEST_F(SaveSlotTest, UnsavedProgressIsRaisedByTheStoryAndClearedByASlotOrALoad) {
+    using Steps = void (*)(DataManager&);
+    struct Case {
+        const char* what;
+        Steps steps;
+        bool unsaved;
+    } cases[] = {
+        {"a store just made", [](DataManager&) {}, false},
+        {"a switch turned on", [](DataManager& d) { d.SetSwitch(5, true); }, true},
+        {"a switch set to the state it reads as", [](DataManager& d) { d.SetSwitch(5, false); },
+         false},
+        {"a switch read for the first time", [](DataManager& d) { d.GetSwitch(9); }, false},
+        {"a switch set again to its state after a save",
+         [](DataManager& d) {
+             d.SetSwitch(5, true);
+             d.SaveGame(1);
+             d.SetSwitch(5, true);
+         },
+         false},
+        {"a manual slot written",
+         [](DataManager& d) {
+             d.SetSwitch(5, true);
+             d.SaveGame(2);
+         },
+         false},
+        {"only the automatic save written",
+         [](DataManager& d) {
+             d.SetSwitch(5, true);
+             d.SaveGame(0);
+         },
+         true},
+        {"a save that was not written",
+         [](DataManager& d) {
+             d.SetSwitch(5, true);
+             d.SaveGame(-1);
+         },
+         true},
+        {"a slot loaded",
+         [](DataManager& d) {
+             d.SaveGame(3);
+             d.SetSwitch(6, true);
+             d.LoadGame(3);
+         },
+         false},
+        {"a change after a load",
+         [](DataManager& d) {
+             d.SaveGame(3);
+             d.LoadGame(3);
+             d.SetSwitch(6, true);
+         },
+         true},
+        {"a load that found nothing",
+         [](DataManager& d) {
+             d.SetSwitch(6, true);
+             d.LoadGame(4);
+         },
+         true},
+        {"a new game begun",
+         [](DataManager& d) {
+             d.SetSwitch(6, true);
+             d.InitGame();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        DataManager store;
+        c.steps(store);
+        EXPECT_EQ(store.HasUnsavedProgress(), c.unsaved) << c.what;
+    }
+}
+
 TEST_F(SaveSlotTest, DamagedOrForeignFilesEndTheLoadAndChangeNothing) {
     struct Case {
         const char* what;

@@ -188,6 +188,11 @@ FocusScope* FocusScope::Top() {
 }
 
 bool FocusScope::Offer(Key key, NavAction action, float now) {
+    if (key == Key::PadStart && onStart) {
+        SetKeyboardMode(true);
+        onStart();
+        return true;
+    }
     if (key == Key::Space && !takesSpace) return false;
     return Handle(action, now);
 }

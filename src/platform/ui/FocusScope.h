@@ -51,6 +51,9 @@ public:
     bool takesSpace = true;
     // Also called for the confirm key when the scope has no control to focus (a page, a puzzle).
     std::function<void()> onConfirm;
+    // The pad's Start key, which opened the screen this scope belongs to (the pause menu), closes
+    // it again; unset, the key is not taken.
+    std::function<void()> onStart;
 
     // The focused control, or none.
     Selectable* focused() const;
