@@ -1,7 +1,8 @@
 // The dialog panel at the bottom of the screen: types each line of a dialog group letter by
 // letter at the player's text speed, waits for a tap (or Space; with auto-advance on, a pause for
-// the line's length), may end with up to three choices, and blocks the story while it exists. Closing it is where a conversation's consequences happen. Created for each
-// conversation from the template "Prefabs/UI/DialogPanel" and destroyed at its end.
+// the line's length), may end with up to three choices, and blocks the story while it exists.
+// Closing it is where a conversation's consequences happen. Created for each conversation from the
+// template "Prefabs/UI/DialogPanel" and destroyed at its end.
 #pragma once
 
 #include <functional>

@@ -11,6 +11,7 @@
 #include "panels/DialogPanel.h"
 #include "panels/NonBreakingSpaceText.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "state/ReadingSettings.h"
@@ -202,6 +203,29 @@ TEST_F(ReadingSettingsTest, AutoAdvanceWaitsForTheTypingAndCountsGameTime) {
     Seconds(0.4f + 1.24f - 0.1f);
     EXPECT_EQ(panel->dialogIndex, 1);
     Seconds(0.3f);
+    EXPECT_EQ(panel->dialogText->text, "谁");
+}
+
+TEST_F(ReadingSettingsTest, AutoAdvanceWaitsForTheLinesVoice) {
+    const std::string voice = "童谣";
+    auto clip = ResManager::GetSE(voice);
+    ASSERT_TRUE(clip);
+    const float pause = 1.0f + 0.06f * 2;
+    ASSERT_GT(clip->length(), pause + 0.5f) << "the voice outlasts the pause";
+    ReadingSettings::StoreTextSpeed(ReadingSettings::kInstantSpeed);
+    ReadingSettings::StoreAutoAdvance(true);
+    DialogData d;
+    d.index = 11;
+    d.text = "听啊";
+    d.audio = voice;
+    Add(d);
+    AddLine(12, "谁");
+    AddGroup(1, {11, 12});
+    DialogPanel* panel = Open(1);
+    Seconds(clip->length() - 0.1f);
+    ASSERT_EQ(Panels().size(), 1u);
+    EXPECT_EQ(panel->dialogText->text, "听啊") << "held past its pause while the voice goes on";
+    Seconds(0.2f);
     EXPECT_EQ(panel->dialogText->text, "谁");
 }
 
