@@ -32,6 +32,8 @@ struct DrawItem {
     std::uint32_t vertexCount = 0;  // triangles: a multiple of 3
     // Optional clip rectangle in the item's space (x, y, width, height); width 0 means none.
     glm::vec4 clip{0.0f};
+    // Fully opaque wherever it is drawn: it hides the world items behind it.
+    bool opaque = false;
 };
 
 class DrawList {

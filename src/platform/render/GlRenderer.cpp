@@ -260,6 +260,7 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &lightFbo_);
     glDeleteTextures(1, &sceneTex_);
     glDeleteTextures(1, &lightTex_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &lightVbo_);
     glDeleteVertexArrays(1, &vao_);
@@ -362,6 +363,15 @@ void GlRenderer::Resize(glm::ivec2 size) {
             Log::Line("renderer: framebuffer of ", size.x, "x", size.y, " is incomplete");
     };
     setup(sceneFbo_, sceneTex_, GL_RGBA8, GL_UNSIGNED_BYTE);
+    // Opaque parts are drawn first, nearest first, and hide what is behind them by depth.
+    if (!sceneDepth_) glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Line("renderer: framebuffer of ", size.x, "x", size.y, " is incomplete");
     setup(lightFbo_, lightTex_, GL_RGBA16F, GL_HALF_FLOAT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -477,7 +487,7 @@ void GlRenderer::Sort() {
             const std::uint64_t ta = prev.texture ? prev.texture->id() : 0,
                                 tb = it.texture ? it.texture->id() : 0;
             if (ta == tb && prev.material == it.material && prev.screenSpace == it.screenSpace &&
-                SameClip(prev.clip, it.clip)) {
+                prev.opaque == it.opaque && SameClip(prev.clip, it.clip)) {
                 batches_.back().vertexCount += it.vertexCount;
                 continue;
             }
@@ -575,14 +585,16 @@ void GlRenderer::DrawBatches(Engine& engine, const glm::mat4& world, const glm::
     const glm::vec4 screenParams(float(frameSize_.x), float(frameSize_.y), 0.0f, 0.0f);
     const auto& items = list_.items();
     bool scissor = false;
-    for (const Batch& b : batches_) {
+    auto draw = [&](const Batch& b) {
         const DrawItem& it = items[b.item];
         const Material* mat = it.material;
         const std::string& shader =
             mat ? mat->shader() : std::string(it.screenSpace ? kDefaultUnlit : kDefaultLit);
-        Program* p = ProgramFor(shader);
-        glUseProgram(p->id);
         const bool lit = !it.screenSpace && (!mat || mat->lit) && shader != kDefaultUnlit;
+        // Unlit, the default shader draws as the unlit one, which never reads the light texture.
+        Program* p =
+            ProgramFor(!lit && shader == kDefaultLit ? std::string(kDefaultUnlit) : shader);
+        glUseProgram(p->id);
         p->SetMatrix("_MVP", it.screenSpace ? screen : world);
         SetViewport(it.screenSpace);
         p->SetVector("_Time", timeVec);
@@ -635,7 +647,45 @@ void GlRenderer::DrawBatches(Engine& engine, const glm::mat4& world, const glm::
         }
         glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
         ++drawCalls_;
+    };
+    // Each world batch stands at a depth by its place in the drawing order (later is nearer).
+    // The opaque ones are drawn first, nearest first and without blending, so the software
+    // rasteriser shades no pixel twice under them; the rest then blend in order over what no
+    // nearer opaque batch hides.
+    bool anyOpaque = std::any_of(batches_.begin(), batches_.end(), [&](const Batch& b) {
+        return items[b.item].opaque && !items[b.item].screenSpace;
+    });
+    const auto depthOf = [&](std::size_t i) {
+        return 1.0 - double(i + 1) / double(batches_.size() + 2);
+    };
+    if (anyOpaque) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        for (std::size_t i = batches_.size(); i-- > 0;) {
+            const DrawItem& it = items[batches_[i].item];
+            if (!it.opaque || it.screenSpace) continue;
+            glDepthRange(depthOf(i), depthOf(i));
+            draw(batches_[i]);
+        }
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LESS);
     }
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const DrawItem& it = items[batches_[i].item];
+        if (anyOpaque && it.opaque && !it.screenSpace) continue;
+        if (anyOpaque && it.screenSpace) {
+            glDisable(GL_DEPTH_TEST);
+            anyOpaque = false;  // screen items come last and draw over everything
+        }
+        if (anyOpaque) glDepthRange(depthOf(i), depthOf(i));
+        draw(batches_[i]);
+    }
+    if (anyOpaque) glDisable(GL_DEPTH_TEST);
+    glDepthRange(0.0, 1.0);
+    glDepthMask(GL_TRUE);
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -740,7 +790,8 @@ void GlRenderer::Render(Engine& engine) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

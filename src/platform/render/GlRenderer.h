@@ -1,9 +1,10 @@
 // The OpenGL 3.3 core renderer. Each frame: gather the draw items of every active drawable, sort
 // them (world items by sorting layer, order, depth (further first) and submission; then
 // screen-space items in submission order), accumulate the 2D lights into a screen-sized light
-// texture, and draw consecutive items that share texture and material in one call. The frame is
-// drawn into an offscreen framebuffer, so screenshots read exactly what was shown; a window gets it
-// blitted.
+// texture, and draw consecutive items that share texture and material in one call (the opaque
+// parts of large pictures first, nearest first, hiding by depth what lies behind them). The frame
+// is drawn into an offscreen framebuffer, so screenshots read exactly what was shown; a window gets
+// it blitted.
 //
 // A window that rests skips a frame that would look the same as the last one it drew: the frame's
 // inputs (sorted vertices, each batch's texture and its version, material state, clip and space,
@@ -96,7 +97,7 @@ private:
     glm::ivec2 frameSize_{0};
     glm::ivec4 worldViewport_{0};
     glm::ivec4 viewport_{-1};  // the one set last
-    unsigned sceneFbo_ = 0, sceneTex_ = 0;
+    unsigned sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;
     unsigned lightFbo_ = 0, lightTex_ = 0;
     unsigned vao_ = 0, vbo_ = 0;
     unsigned lightVao_ = 0, lightVbo_ = 0;

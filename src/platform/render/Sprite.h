@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/render/SpriteShape.h"
 #include "platform/render/Texture.h"
 
 namespace lantern {
@@ -18,6 +20,10 @@ struct Sprite {
     glm::vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom left of the rectangle
     float pixelsPerUnit = 100.0f;
     bool placeholder = false;  // drawn in place of a missing picture
+    // When `cut`, only these parts of rect are drawn (in its pixels from its top left; none for a
+    // fully clear picture): the rest of it is clear.
+    bool cut = false;
+    std::vector<SpritePart> parts;
 
     // Size in world units.
     glm::vec2 size() const { return glm::vec2(rect.z, rect.w) / pixelsPerUnit; }

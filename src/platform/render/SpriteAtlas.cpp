@@ -24,6 +24,7 @@
 #include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/render/PictureCache.h"
+#include "platform/render/SpriteShape.h"
 #include "platform/render/SvgSize.h"
 #include "platform/res/Resources.h"
 
@@ -296,9 +297,24 @@ SpritePtr Load(State& st, const std::string& atlas, const std::string& name, boo
         }
     }
     if (!ownTexture) {
+        // Cut too: drawn at the screen's scale or larger, a packed picture samples only its own
+        // pixels and their neighbours, as one of its own does.
+        sprite->parts = SpriteShape::VisibleParts(img->pixels.data(), img->width, img->height);
+        sprite->cut = !(sprite->parts.size() == 1 && !sprite->parts[0].opaque &&
+                        sprite->parts[0].rect == glm::vec4(0, 0, img->width, img->height));
+        if (!sprite->cut) sprite->parts.clear();
         sprite->rect = Pack(st, atlas, *img, sprite->texture);
     } else {
         own = true;
+        // Cut to what shows: a large picture's clear areas (the gaps of a strip, the sky above a
+        // layer) are then never filled. A repeating texture wraps its filter and scrolls, so it
+        // keeps its whole quad.
+        if (wrap == Texture::Wrap::Clamp)
+            sprite->parts = SpriteShape::VisibleParts(img->pixels.data(), img->width, img->height);
+        sprite->cut = wrap == Texture::Wrap::Clamp &&
+                      !(sprite->parts.size() == 1 && !sprite->parts[0].opaque &&
+                        sprite->parts[0].rect == glm::vec4(0, 0, img->width, img->height));
+        if (!sprite->cut) sprite->parts.clear();
         auto t = Texture::Create(img->width, img->height);
         t->RestorePixels(std::move(img->pixels));
         // Drawn at about the screen's scale, so no smaller copies are needed.

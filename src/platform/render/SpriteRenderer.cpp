@@ -1,8 +1,10 @@
-// Sprite drawing: one quad from the sprite's size and pivot through the object's transform.
+// Sprite drawing: one quad from the sprite's size and pivot through the object's transform, or
+// the few quads of the parts that show of a large picture cut to them.
 #include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
 
+#include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ClipRect.h"
 #include "platform/res/ComponentRegistry.h"
@@ -63,9 +65,6 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
     const float tw = float(sprite->texture ? sprite->texture->width() : 1);
     const float th = float(sprite->texture ? sprite->texture->height() : 1);
     const glm::vec4 r = sprite->rect;
-    const float u0 = r.x / tw, u1 = (r.x + r.z) / tw;
-    const float v0 = 1.0f - (r.y + r.w) / th, v1 = 1.0f - r.y / th;  // v = 0 at the bottom
-    const glm::vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 
     DrawItem base;
     base.sortingLayer = SortingLayers::IndexOf(sortingLayerName);
@@ -80,13 +79,61 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
             maxC.y <= base.clip.y || minC.y >= base.clip.y + base.clip.w)
             return;
     }
-    if (maskInteraction != SpriteMaskInteraction::None) {
-        const SpriteMask* mask = SpriteMask::Active();
-        AddMaskedQuad(list, base, corners, uvs, color.vec(),
-                      mask ? mask->Outline() : std::vector<glm::vec2>(), maskInteraction);
+    const SpriteMask* mask =
+        maskInteraction != SpriteMaskInteraction::None ? SpriteMask::Active() : nullptr;
+    const std::vector<glm::vec2> outline = mask ? mask->Outline() : std::vector<glm::vec2>();
+    // One quad for the part of the rectangle from pixel (x, y) (from its top left), w x h.
+    auto add = [&](const glm::vec4& part, bool opaque) {
+        const float ppu = sprite->pixelsPerUnit;
+        const glm::vec2 plo(lo.x + part.x / ppu, lo.y + (r.w - part.y - part.w) / ppu);
+        const glm::vec2 phi(lo.x + (part.x + part.z) / ppu, lo.y + (r.w - part.y) / ppu);
+        const glm::vec2 partLocal[4] = {
+            {plo.x, plo.y}, {phi.x, plo.y}, {phi.x, phi.y}, {plo.x, phi.y}};
+        glm::vec2 partCorners[4];
+        for (int i = 0; i < 4; ++i) {
+            glm::vec2 p = partLocal[i];
+            if (flipX) p.x = -p.x;
+            if (flipY) p.y = -p.y;
+            partCorners[i] = glm::vec2(m * glm::vec4(p, 0.0f, 1.0f));
+        }
+        const float u0 = (r.x + part.x) / tw, u1 = (r.x + part.x + part.z) / tw;
+        const float v0 = 1.0f - (r.y + part.y + part.w) / th, v1 = 1.0f - (r.y + part.y) / th;
+        const glm::vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        if (maskInteraction != SpriteMaskInteraction::None)
+            AddMaskedQuad(list, base, partCorners, uvs, color.vec(), outline, maskInteraction);
+        else
+            list.AddQuad(base, partCorners, uvs, color.vec()).opaque = opaque;
+    };
+    if (sprite->cut && DrawsTextureAsIs() && !Minified(camera)) {
+        // An opaque part hides what lies behind it only when nothing makes it see-through.
+        const bool solid = color.a >= 1.0f && maskInteraction == SpriteMaskInteraction::None &&
+                           base.clip.z <= 0.0f &&
+                           (!material_ || material_->vectors().count("_Color") == 0);
+        for (const SpritePart& part : sprite->parts) add(part.rect, solid && part.opaque);
         return;
     }
-    list.AddQuad(base, corners, uvs, color.vec());
+    add(glm::vec4(0.0f, 0.0f, r.z, r.w), false);
+}
+
+bool SpriteRenderer::Minified(const Camera& camera) const {
+    // Smaller mipmap levels blur a picture beyond a pixel of its edge; at one texture pixel a
+    // screen pixel or fewer none of them is read.
+    if (!sprite->texture || !sprite->texture->mipmaps) return false;
+    const Engine* engine = Engine::Current();
+    const float screenHeight = engine ? float(engine->screenSize().y) : 0.0f;
+    if (screenHeight <= 0.0f) return true;
+    const glm::vec3 s = gameObject()->lossyScale();
+    const float scale = std::min(std::abs(s.x), std::abs(s.y));
+    const float worldPerPixel = camera.viewSize().y / screenHeight;
+    return worldPerPixel * sprite->pixelsPerUnit > 1.01f * scale;
+}
+
+bool SpriteRenderer::DrawsTextureAsIs() const {
+    if (!material_) return true;
+    const std::string& shader = material_->shader();
+    return (shader == "Sprite-Lit" || shader == "Sprite-Unlit") &&
+           material_->mainTextureOffset == glm::vec2(0.0f) &&
+           material_->mainTextureScale == glm::vec2(1.0f);
 }
 
 }  // namespace lantern

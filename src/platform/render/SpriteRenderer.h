@@ -31,6 +31,12 @@ public:
     void Submit(DrawList& list, const Camera& camera) override;
 
 private:
+    // Whether the material shows the sprite's pixels where they lie, so a cut sprite may be drawn
+    // as its parts alone.
+    bool DrawsTextureAsIs() const;
+    // Whether the sprite is drawn smaller than its pixels through a mipmapped texture.
+    bool Minified(const Camera& camera) const;
+
     MaterialPtr material_;
     bool ownMaterial_ = false;
 };
