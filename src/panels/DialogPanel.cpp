@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "state/DataManager.h"
+#include "state/ReadingSettings.h"
 
 namespace lantern {
 
@@ -103,9 +104,15 @@ void DialogPanel::OnDestroy() {
 }
 
 void DialogPanel::Update() {
-    clickIntervalTime += Engine::Get().time().deltaTime();
+    const float dt = Engine::Get().time().deltaTime();
+    clickIntervalTime += dt;
     const Input& input = Engine::Get().input();
     if (input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::PadA)) OnTap();
+    voiceLeft_ -= dt;
+    if (!awaitingAdvance_ || closed_) return;
+    // Counted while the setting is off too, so turning it on goes on from a line already read.
+    shownFor_ += dt;
+    if (ReadingSettings::AutoAdvance() && shownFor_ >= autoPause_ && voiceLeft_ <= 0.0f) ShowText();
 }
 
 void DialogPanel::OnPointerClick(const PointerEventData&) {
@@ -140,6 +147,7 @@ void DialogPanel::GetDialogData(int index) {
 
 void DialogPanel::ShowText() {
     if (closed_) return;
+    awaitingAdvance_ = false;
     ShowNextSign(false);
     if (isShowOption) return;  // only a choice goes on from here
     if (!LinesDone()) {
@@ -152,6 +160,7 @@ void DialogPanel::ShowText() {
             ShowNextSign(true);
             isDialog = false;
             ++dialogIndex;
+            LineFinished();
         } else {
             GetDialogData(dialogGroup.dialogList[dialogIndex]);
             typing_ = StartCoroutine(SetTextUI());
@@ -185,14 +194,23 @@ Task DialogPanel::SetTextUI() {
 
     const std::u32string letters = utf8::Decode(line.text);
     if (!dialogGroup.isEnforce) {
-        for (char32_t letter : letters) {
-            co_await Wait{intervalTime};
-            if (Text* text = dialogText.get()) text->text += utf8::Encode(letter);
+        voiceLeft_ = voiceLength;
+        // The speed is read before every letter, so a change in the settings takes the rest of
+        // the line along; instant shows what is left at once.
+        for (std::size_t at = 0; at < letters.size(); ++at) {
+            if (ReadingSettings::TextSpeed() == ReadingSettings::kInstantSpeed) {
+                if (Text* text = dialogText.get())
+                    text->text += utf8::Encode(std::u32string_view(letters).substr(at));
+                break;
+            }
+            co_await Wait{ReadingSettings::LetterInterval(intervalTime)};
+            if (Text* text = dialogText.get()) text->text += utf8::Encode(letters[at]);
         }
         ShowNextSign(true);
         isDialog = false;
         ++dialogIndex;
         typing_ = 0;
+        LineFinished();
         co_return;
     }
 
@@ -216,6 +234,14 @@ Task DialogPanel::SetTextUI() {
     }
     ShowOptions();
     if (!isShowOption) ClosePanel();
+}
+
+void DialogPanel::LineFinished() {
+    // The line that brings the choices waits for one; enforced groups keep their own hold.
+    if (dialogGroup.isEnforce || (LinesDone() && !dialogGroup.dialogOptionsList.empty())) return;
+    awaitingAdvance_ = true;
+    shownFor_ = 0.0f;
+    autoPause_ = ReadingSettings::AutoAdvancePause(utf8::Decode(dialogData.text).size());
 }
 
 void DialogPanel::ShowOptions() {

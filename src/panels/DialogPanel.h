@@ -1,7 +1,8 @@
 // The dialog panel at the bottom of the screen: types each line of a dialog group letter by
-// letter, waits for a tap (or Space), may end with up to three choices, and blocks the story while
-// it exists. Closing it is where a conversation's consequences happen. Created for each
-// conversation from the template "Prefabs/UI/DialogPanel" and destroyed at its end.
+// letter at the player's text speed, waits for a tap (or Space; with auto-advance on, a pause for
+// the line's length), may end with up to three choices, and blocks the story while it exists.
+// Closing it is where a conversation's consequences happen. Created for each conversation from the
+// template "Prefabs/UI/DialogPanel" and destroyed at its end.
 #pragma once
 
 #include <functional>
@@ -87,11 +88,18 @@ private:
     void ShowNextSign(bool shown);
     // The group's lines have all been shown.
     bool LinesDone() const;
+    // A line stands whole: with auto-advance on it goes on by itself after a pause for its
+    // length (and its voice), unless a choice follows.
+    void LineFinished();
 
     CoroutineId typing_ = 0;
     TweenHandle bob_;
     bool counted_ = false;
     bool closed_ = false;
+    bool awaitingAdvance_ = false;
+    float shownFor_ = 0.0f;
+    float autoPause_ = 0.0f;
+    float voiceLeft_ = 0.0f;
     Signal closed;
 };
 

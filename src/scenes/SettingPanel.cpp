@@ -13,6 +13,7 @@
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Slider.h"
 #include "scenes/PlayerSettings.h"
+#include "scenes/ReadingSettingsButtons.h"
 #include "state/DataManager.h"
 
 namespace lantern {
@@ -69,8 +70,11 @@ void SettingPanel::Awake() {
     FocusScope* settings = FocusScope::Add(
         panel2.get(),
         [this] {
-            return std::vector<Selectable*>{fullScreenBtn.get(), windowingBtn.get(),
-                                            volumeBtn.get(), volumeSlider.get(), goBackBtn.get()};
+            std::vector<Selectable*> rows{fullScreenBtn.get(), windowingBtn.get(), volumeBtn.get(),
+                                          volumeSlider.get()};
+            for (Selectable* row : ReadingSettingsButtons::Rows(panel2.get())) rows.push_back(row);
+            rows.push_back(goBackBtn.get());
+            return rows;
         },
         [this] { GoBack(); });
     // Start paused the game and Start plays on, from the menu's first page or its settings.

@@ -1,6 +1,6 @@
 // The pause menu of the game scene, opened by the HUD (which sets the time scale to 0). Its main
 // group resumes, saves, opens the save slots and returns to the start menu; its settings group
-// holds the screen modes and the volume slider.
+// holds the screen modes, the volume slider and the reading rows (ReadingSettingsButtons).
 #pragma once
 
 #include "platform/scene/Component.h"

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/AsyncLoadScene.h"
 #include "scenes/PlayerSettings.h"
+#include "scenes/ReadingSettingsButtons.h"
 #include "scenes/StartHook.h"
 #include "services/BuildSettings.h"
 #include "services/UmengManager.h"
@@ -86,8 +87,12 @@ void StartScene::Awake() {
     FocusScope::Add(
         buttonPanel2.get(),
         [this] {
-            return std::vector<Selectable*>{fullScreenBtn.get(), windowingBtn.get(),
-                                            volumeBtn.get(), volumeSlider.get(), goBackBtn.get()};
+            std::vector<Selectable*> rows{fullScreenBtn.get(), windowingBtn.get(), volumeBtn.get(),
+                                          volumeSlider.get()};
+            for (Selectable* row : ReadingSettingsButtons::Rows(buttonPanel2.get()))
+                rows.push_back(row);
+            rows.push_back(goBackBtn.get());
+            return rows;
         },
         [this] { GoBack(); });
 }

@@ -307,5 +307,35 @@ TEST_F(StartMenuTest, TheSliderShowsTheSoundVolumeWhenTheMenuOpens) {
     EXPECT_FLOAT_EQ(slider->value(), 0.3f);
 }
 
+TEST_F(StartMenuTest, TheSettingsGroupHoldsTheReadingRowsByKeysAndByTap) {
+    OpenMenu(0, 0);
+    auto label = [this](const char* path) {
+        GameObject* button = Find(path);
+        return button ? button->GetChild(0)->GetComponent<Text>()->text : std::string("(none)");
+    };
+    auto keys = [this](std::initializer_list<Key> pressed) {
+        for (Key key : pressed) {
+            PressKey(key);
+            Seconds(FocusScope::kSettleSeconds);
+        }
+    };
+    keys({Key::Down, Key::Down, Key::Down, Key::Return});
+    ASSERT_TRUE(Shown("ButtonPanel2"));
+    EXPECT_EQ(label("TextSpeedBtn"), "文字速度：标准");
+    EXPECT_EQ(label("AutoAdvanceBtn"), "自动播放：关");
+    // The group opens on the volume; the rows follow it.
+    keys({Key::Down, Key::Return});
+    EXPECT_EQ(label("TextSpeedBtn"), "文字速度：快");
+    EXPECT_EQ(prefs.GetInt("TextSpeed", -1), 2);
+    keys({Key::Down, Key::PadA});
+    EXPECT_EQ(label("AutoAdvanceBtn"), "自动播放：开");
+    EXPECT_EQ(prefs.GetInt("AutoAdvance", -1), 1);
+    FocusScope::SetKeyboardMode(false);
+    TapOn("TextSpeedBtn");
+    Frame();
+    EXPECT_EQ(label("TextSpeedBtn"), "文字速度：很快");
+    EXPECT_EQ(prefs.GetInt("TextSpeed", -1), 3);
+}
+
 }  // namespace
 }  // namespace lantern::test
