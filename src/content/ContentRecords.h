@@ -94,6 +94,7 @@ struct MapEventData {
     std::vector<LightData> lightState;  // at most one entry
     int animIndex = 0;
     bool isScenery = false;
+    bool isPerson = false;  // drawn in front of the player, who walks up to and talks with them
     int miniGameIndex = 0;
     bool isStopBGM = false;
     std::string playBGM;

@@ -47,6 +47,10 @@ void Flag(const ordered_json& r, const char* key, bool& field) {
         if (!t.empty()) field = ParseFlag(t);
     });
 }
+// A flag added to a table after stored tables were first written: those without it read as off.
+void NewerFlag(const ordered_json& r, const char* key, bool& field) {
+    if (r.contains(key)) Flag(r, key, field);
+}
 void PlainText(const ordered_json& r, const char* key, std::string& field) {
     Keyed(r, key, [&](const std::string& t) { field = t; });
 }
@@ -308,6 +312,7 @@ void ReadRecord(const ordered_json& r, MapEventData& e) {
     Int(r, "anim", e.animIndex);
     Flag(r, "scenery", e.isScenery);
     Int(r, "miniGame", e.miniGameIndex);
+    NewerFlag(r, "person", e.isPerson);
 }
 
 void ReadRecord(const ordered_json& r, AutoEventData& a) {

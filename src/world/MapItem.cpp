@@ -98,11 +98,21 @@ void MapItem::SetMapItemState(const MapEventData& tempMapEventData) {
     };
 
     isScenery();
+    isPerson();
     CreateAnim();
     CreateLight();
     StartLightTwinkle();
     LightRadiusGradient();
     LightIntensityGradient();
+}
+
+// The player's pictures draw at orders 200 (body) and 201 (lantern); a person keeps the order of
+// creation among the map's objects but above both, so whoever the player walks up to and talks
+// with stays in sight instead of being covered by him.
+void MapItem::isPerson() {
+    constexpr int kInFrontOfPlayer = 202;
+    if (!mapEventData || !mapEventData->isPerson || mapEventData->isScenery) return;
+    if (SpriteRenderer* renderer = sprite()) renderer->sortingOrder += kInFrontOfPlayer;
 }
 
 void MapItem::isScenery() {

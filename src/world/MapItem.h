@@ -1,8 +1,9 @@
 // The component of every object on a map or a close-up page, and of a map's trigger strips.
 // A map object is built from its record (picture, collision area, animation, light and light
-// animations, scenery drift) and shows or hides itself as switches change; standing at it offers
-// the HUD's use button. A trigger strip is an invisible vertical strip that runs an automatic
-// sequence each time the player walks into it. Created from the template "MapObject/MapItem".
+// animations, scenery drift, a person drawn in front of the player) and shows or hides itself as
+// switches change; standing at it offers the HUD's use button. A trigger strip is an invisible
+// vertical strip that runs an automatic sequence each time the player walks into it. Created from
+// the template "MapObject/MapItem".
 #pragma once
 
 #include <functional>
@@ -56,6 +57,7 @@ public:
     void CreateLight();
     void CreateAnim();
     void isScenery();
+    void isPerson();
 
     // The object's picture (on the object itself).
     SpriteRenderer* sprite() const;

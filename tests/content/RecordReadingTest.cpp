@@ -173,6 +173,30 @@ TEST_F(RecordReading, MapEventDataForms) {
     EXPECT_EQ(e.getItemIndex, 0);
 }
 
+TEST_F(RecordReading, ThePersonFlagIsReadAndTablesWrittenBeforeItReadAsNotAPerson) {
+    struct Case {
+        const char* what;
+        std::map<std::string, ordered_json> values;
+        bool keyPresent;
+        bool isPerson;
+    };
+    const Case cases[] = {
+        {"a person", {{"person", "1"}}, true, true},
+        {"an empty value", {{"person", ""}}, true, false},
+        {"an older table without the key", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        ordered_json record =
+            Record(kMapEventKeys, {{"imageIndex", 7}, {"pos", "0,0"}, {"btnIconIndex", "1"}});
+        for (const auto& [key, value] : c.values) record[key] = value;
+        ASSERT_EQ(record.contains("person"), c.keyPresent) << c.what;
+        auto list = ReadOne<MapEventData>(tables::kMapEventData, record);
+        EXPECT_TRUE(log.Lines().empty()) << c.what;
+        ASSERT_EQ(list.size(), 1u) << c.what;
+        EXPECT_EQ(list[0].isPerson, c.isPerson) << c.what;
+    }
+}
+
 TEST_F(RecordReading, AutoEventDataForms) {
     auto list = ReadOne<AutoEventData>(tables::kAutoEventData,
                                        Record(kAutoEventKeys, {{"playerWalk", "3.5,2"},

@@ -100,6 +100,40 @@ TEST_F(MapItemTest, SceneryDrawsInFrontWithTheCommonMaterialAndNoCollisionArea) 
     EXPECT_EQ(item->gameObject()->GetComponent<Collider2D>(), nullptr);
 }
 
+TEST_F(MapItemTest, PeopleDrawInFrontOfThePlayerOtherObjectsBehindHim) {
+    std::vector<SpriteRenderer*> playerPictures;
+    player->gameObject()->GetComponentsInChildren(playerPictures, true);
+    ASSERT_FALSE(playerPictures.empty());
+    struct Case {
+        const char* what;
+        bool isPerson;
+        bool inFront;
+    };
+    const Case cases[] = {
+        {"a thing on the floor", false, false},
+        {"a person", true, true},
+        {"a second person, made later", true, true},
+        {"a thing made after the people", false, false},
+    };
+    int index = 40;
+    int lastPersonOrder = 0;
+    for (const Case& c : cases) {
+        MapEventData r = Record(index++);
+        r.btnIconIndex = 1;
+        r.isPerson = c.isPerson;
+        SpriteRenderer* sprite = Create(r)->sprite();
+        ASSERT_NE(sprite, nullptr) << c.what;
+        for (SpriteRenderer* picture : playerPictures) {
+            EXPECT_EQ(sprite->sortingLayerName, picture->sortingLayerName) << c.what;
+            EXPECT_EQ(sprite->sortingOrder > picture->sortingOrder, c.inFront) << c.what;
+        }
+        if (c.isPerson) {
+            EXPECT_GT(sprite->sortingOrder, lastPersonOrder) << c.what << ": later over earlier";
+            lastPersonOrder = sprite->sortingOrder;
+        }
+    }
+}
+
 TEST_F(MapItemTest, SceneryDriftsAgainstTheWalkWhileTheCameraFollows) {
     MapEventData r = Record(23);
     r.isScenery = true;

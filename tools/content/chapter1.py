@@ -191,10 +191,10 @@ ch.map(4, 30, 0, entries=[(-11, 0), (10, 0)], normal=range(401, 408), autos=[401
 
 # Map 5, 爷爷's room.
 ch.auto(501, requireSwitch=[S.day], mapLightColor=HOUSE_DAY)
-ch.thing(501, 1, 0, "grandpa_bed", 3.2, 1.3, requireSwitch=[S.shutIn], dialogGroup=1025)
+ch.thing(501, 1, 0, "grandpa_bed", 3.2, 1.3, person=True, requireSwitch=[S.shutIn], dialogGroup=1025)
 ch.think(1025, "爷爷睡着了。中风以后，他就再没开口说过话。",
          "他枕头底下压着什么东西，硬硬的。我没敢动。")
-ch.thing(502, 1, 0, "grandpa_awake", 3.2, 1.3, **CATCH, icon=1, requireSwitch=[P7.morning, S.charmUnshown],
+ch.thing(502, 1, 0, "grandpa_awake", 3.2, 1.3, person=True, **CATCH, icon=1, requireSwitch=[P7.morning, S.charmUnshown],
          useItem=1,
          dialogGroup=1041, triggerDialogGroup=1042, getItem=P11.item("moon"),
          changeSwitch=sw(on(S.moonGiven), off(S.charmUnshown)))
@@ -202,7 +202,7 @@ ch.think(1041, "爷爷醒着，眼睛一直盯着我的衣兜。")
 ch.group(1042, [(ME, "爷爷，你认得这个？"), ("爷爷", "……啊……啊……"),
                 (ME, "（他的手抖得厉害，从枕头底下摸出一块铜牌，塞进我手里。）"),
                 (ME, "（铜牌上是个月牙。他另一只手，一直指着祠堂的方向。）")])
-ch.thing(503, 1, 0, "grandpa_bed", 3.2, 1.3, image=501, requireSwitch=[S.moonGiven],
+ch.thing(503, 1, 0, "grandpa_bed", 3.2, 1.3, person=True, image=501, requireSwitch=[S.moonGiven],
          dialogGroup=1043)
 ch.think(1043, "爷爷闭上了眼睛，嘴唇还在动。看口型，像是\"别去\"。")
 ch.thing_door(504, -8.2, 0, place(4, 10, 0), **CATCH, kind="door_side")
@@ -308,11 +308,11 @@ ch.auto(2012, requireSwitch=[S.nightStreetSeen], mapLightColor=NIGHT2,
 ch.think(1044, "灯坳的早上，雾还没散。", "家家户户门口都挂上了白灯笼。", "今天是七月十五。")
 ch.think(1088, "村道上一个人也没有。白灯笼全点亮了。")
 ch.thing_door(2001, -31, Y_OUT, place(2, -4, 0), kind="gate", w=2.6, h=3.2, requireSwitch=[S.day])
-ch.thing(2002, -18, Y_OUT, "wangbo", 1.2, 2.4, requireSwitch=[S.day], dialogGroup=1045)
+ch.thing(2002, -18, Y_OUT, "wangbo", 1.2, 2.4, person=True, requireSwitch=[S.day], dialogGroup=1045)
 ch.group(1045,
          [("王伯", "崇明回来啦？"), ("王伯", "你爹一早就上山了，庙里忙着呢。"), (ME, "王伯，小禾她——"),
                 ("王伯", "小禾是有福的。灯母挑中的娃，是去享福的。"), ("王伯", "别问了，啊。")])
-ch.thing(2003, 0, Y_OUT, "liushen", 3.2, 2.8, requireSwitch=[S.day], dialogGroup=1046)
+ch.thing(2003, 0, Y_OUT, "liushen", 3.2, 2.8, person=True, requireSwitch=[S.day], dialogGroup=1046)
 ch.group(1046, [("刘婶", "……你是赵家那个大的？"),
                 ("刘婶", "我也是\"灯母送来的\"。二十年了，连我娘家在哪个方向都记不清了。"),
                 ("刘婶", "你别再问了。问多了，你也回不去。")])
@@ -323,14 +323,14 @@ ch.map(20, 74, Y_OUT, right=21, entries=[(-33.47, Y_OUT), (34.3, Y_OUT)],
        light=DAY, fog=True)
 
 # Map 21, the threshing ground.
-ch.thing(2101, -5, Y_OUT, "xiaochuan", 1.0, 1.7, icon=1,
+ch.thing(2101, -5, Y_OUT, "xiaochuan", 1.0, 1.7, person=True, icon=1,
          requireSwitch=[S.day, S.xiaochuanWantsCandy], useItem=1,
          dialogGroup=1048, triggerDialogGroup=1049, getItem=P11.item("sun"), lostItem=1,
          changeSwitch=sw(off(S.xiaochuanWantsCandy), on(S.candyGiven)))
 ch.group(1048,
          [("小川", "崇明哥！你看，我捡的金牌牌！"), (ME, "给我看看？"), ("小川", "不给。除非……你有糖。")])
 ch.group(1049, [("小川", "大白兔！"), ("小川", "给你。金牌牌是在祠堂供桌底下捡的，奶奶不知道。")])
-ch.thing(2102, -5, Y_OUT, "xiaochuan", 1.0, 1.7, image=2101, requireSwitch=[S.day, S.candyGiven],
+ch.thing(2102, -5, Y_OUT, "xiaochuan", 1.0, 1.7, person=True, image=2101, requireSwitch=[S.day, S.candyGiven],
          dialogGroup=1050)
 ch.group(1050, [("小川", "崇明哥，你还有糖不？")],
          options="你奶奶呢,1051|你奶奶的木箱子怎么开,1052,%s|没事 去玩吧" % on(P12.combinationKnown), closeOption2="15,1")

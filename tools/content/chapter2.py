@@ -74,7 +74,7 @@ ch.thing(3003, 0, -1.25, "bill", 0.6, 0.55, image=3002,
          changeSwitch=sw(on(P16.table1), off(P16.table0, P16.table2)), **TABLE_BILL)
 ch.thing(3004, 8, -1.25, "bill", 0.6, 0.55, image=3002, requireSwitch=[S.serving, P16.pending2],
          changeSwitch=sw(on(P16.table2), off(P16.table0, P16.table1)), **TABLE_BILL)
-ch.thing(3005, 11.6, Y, "head_guests", 1.4, 2.3, dialogGroup=3005)
+ch.thing(3005, 11.6, Y, "head_guests", 1.4, 2.3, person=True, dialogGroup=3005)
 ch.group(3005, [("徐老板", "这就是赵家那个大的？长这么高了。"), ("老周", "来，引灯人，先敬灯母一杯。"),
                 (ME, "（老周。镇派出所的老周。他冲我举着杯子。）")])
 for k, x, served in [(6, -8, P16.served0), (7, 0, P16.served1), (9, 8, P16.served2)]:
@@ -113,15 +113,15 @@ ch.group(3117, [("刘婶", "开水不够了。"), ("刘婶", "你回家烧一壶
 ch.auto(3107, requireSwitch=[S.shedBarred], dialogGroup=3115)
 ch.think(3115, "菜还没上齐。刘婶不会放我走的。")
 
-ch.thing(3101, -4, Y, "liushen_apron", 1.2, 2.3, icon=1, requireSwitch=[S.dishesWaiting],
+ch.thing(3101, -4, Y, "liushen_apron", 1.2, 2.3, person=True, icon=1, requireSwitch=[S.dishesWaiting],
          dialogGroup=3110, getItem=P16.item("dish20"),
          changeSwitch=sw(off(S.dishesWaiting), on(S.serving)))
 ch.group(3110, [("刘婶", "这是小碟，一碟算二十。"), ("刘婶", "整鱼一盘算五十。哪桌上多少，墙上菜牌写着，一分不能差。"),
                 ("刘婶", "先上头桌。头桌的菜单压在桌角上。")])
-ch.thing(3102, -4, Y, "liushen_apron", 1.2, 2.3, image=3101, requireSwitch=[S.serving],
+ch.thing(3102, -4, Y, "liushen_apron", 1.2, 2.3, person=True, image=3101, requireSwitch=[S.serving],
          dialogGroup=3111)
 ch.group(3111, [("刘婶", "照菜牌上。差一分，灯母都看得见。")])
-ch.thing(3103, -4, Y, "liushen_apron", 1.2, 2.3, image=3101,
+ch.thing(3103, -4, Y, "liushen_apron", 1.2, 2.3, person=True, image=3101,
          requireSwitch=[S.errandGiven, P17.waterAwaited], dialogGroup=3112)
 ch.group(3112, [("刘婶", "水烧开了，就提过来。")])
 ch.thing(3104, -9, 0.6, "menu_board", 1.4, 1.8, floor=False, showPanel=10)
@@ -214,16 +214,16 @@ DEATH = ch.beat(3501, when=[P17.grandpaInChair]) \
     .end(dialogGroup=3502)
 ch.auto(3504, requireSwitch=[DEATH.done], mapLightColor=RAIN, playerLightColor=RAIN_PLAYER)
 ch.think(3502, "屋里静得出奇。")
-ch.thing(3501, 2, Y, "grandpa_chair", 1.6, 2.0, requireSwitch=[S.grandpaAlive], dialogGroup=3501)
+ch.thing(3501, 2, Y, "grandpa_chair", 1.6, 2.0, person=True, requireSwitch=[S.grandpaAlive], dialogGroup=3501)
 ch.group(3501, [(ME, "爷爷，我回来烧壶水。"), (ME, "（爷爷醒着，坐在藤椅上，眼睛一直盯着窗外的后山。）"),
                 ("爷爷", "……啊……")])
-ch.thing(3502, 2, Y, "grandpa_pointing", 1.6, 2.0, icon=1,
+ch.thing(3502, 2, Y, "grandpa_pointing", 1.6, 2.0, person=True, icon=1,
          requireSwitch=[P17.grandpaInChair, P17.pointsToShrine], dialogGroup=3503,
          getItem=P24.item("mirrorKey"),
          changeSwitch=sw(off(P17.pointsToShrine, S.pathBarred), on(S.mirrorTaken)))
 ch.group(3503, [(ME, "爷爷？"), (ME, "（……手是凉的。）"), (ME, "（他的右手直直地指着窗外。那是灯母庙的方向。）"),
                 (ME, "（左手攥着一面小铜镜。背面刻着十六个小格子。）"), (ME, "（我见过这样的格子。在庙里。）")])
-ch.thing(3503, 2, Y, "grandpa_still", 1.6, 2.0, requireSwitch=[P17.grandpaInChair, S.mirrorTaken],
+ch.thing(3503, 2, Y, "grandpa_still", 1.6, 2.0, person=True, requireSwitch=[P17.grandpaInChair, S.mirrorTaken],
          dialogGroup=3504)
 ch.think(3504, "我给爷爷合上了眼睛。", "等我回来，爷爷。")
 ch.thing(3505, 5.5, 1.0, "window_rain", 1.8, 1.6, icon=0, floor=False)

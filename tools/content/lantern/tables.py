@@ -11,7 +11,7 @@ KEYS = {
                      "useItem", "switchMap", "showPanel", "getItem", "lostItem", "requireSwitch",
                      "changeSwitch", "fadeIn", "fadeOut", "stopBGM", "playBGM",
                      "startLightTwinkle", "lightRadiusGradient", "lightIntensityGradient",
-                     "lightType", "anim", "scenery", "miniGame"],
+                     "lightType", "anim", "scenery", "miniGame", "person"],
     "DialogData": ["name", "text", "npcImg", "audio"],
     "DialogGroupData": ["dialogGroup", "options", "closeOption1", "closeOption2", "closeOption3",
                         "autoEvent", "pos", "audio", "isEnforce"],
