@@ -26,6 +26,7 @@
 #include "platform/res/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/RewardedVideoService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -239,6 +240,11 @@ std::optional<std::vector<ScriptCommand>> ScriptRunner::Parse(const std::string&
             c.seconds = kDefaultIdleTimeout;
             if (args > 1 || (args == 1 && (!ToFloat(w[1], c.seconds) || c.seconds <= 0.0f)))
                 return fail("wait-idle takes at most a timeout in seconds");
+        } else if (name == "wait-delivered") {
+            c.kind = Kind::WaitDelivered;
+            c.seconds = kDefaultIdleTimeout;
+            if (args > 1 || (args == 1 && (!ToFloat(w[1], c.seconds) || c.seconds <= 0.0f)))
+                return fail("wait-delivered takes at most a timeout in seconds");
         } else if (name == "tap") {
             if (!point(Kind::Tap)) return fail("tap needs X Y");
         } else if (name == "tap-world") {
@@ -472,6 +478,26 @@ Task ScriptRunner::IEIdle(const ScriptCommand& c, float timeout, bool orDialog) 
     }
 }
 
+Task ScriptRunner::IEDelivered(const ScriptCommand& c) {
+    // The video service reports from a thread of its own, which hands its events (the reward
+    // after the video) to the main thread; a script's clock runs far ahead of that thread's on a
+    // busy machine, so the script waits for the hand-over rather than for a time.
+    Engine& engine = Engine::Get();
+    int calm = 0;
+    float waited = 0.0f;
+    while (calm < kIdleFrames) {
+        co_await NextFrame{};
+        waited += engine.time().unscaledDeltaTime();
+        const bool quiet =
+            !RewardedVideoService::Get().Delivering() && engine.mainThread().Pending() == 0;
+        calm = quiet ? calm + 1 : 0;
+        if (calm < kIdleFrames && waited >= c.seconds) {
+            Fail(c, "the video service still reports after " + Number(c.seconds) + " s");
+            co_return;
+        }
+    }
+}
+
 bool ScriptRunner::GameHoldsThePlayer() {
     if (!IsIdle()) return true;
     if (GuidePanel* guide = GuidePanel::Instance(); guide && guide->AnyPageShown()) return true;
@@ -681,6 +707,9 @@ Task ScriptRunner::IERun(const ScriptCommand& c) {
             break;
         case Kind::WaitIdle:
             co_await IEIdle(c, c.seconds);
+            break;
+        case Kind::WaitDelivered:
+            co_await IEDelivered(c);
             break;
         case Kind::WalkTo:
             co_await IEWalkTo(c);

@@ -62,6 +62,7 @@ struct ScriptCommand {
     enum class Kind {
         Wait,
         WaitIdle,
+        WaitDelivered,
         Tap,
         TapWorld,
         TapObject,
@@ -93,10 +94,10 @@ struct ScriptCommand {
     };
     Kind kind = Kind::Log;
     int line = 0;
-    float seconds =
-        0.0f;  // Wait, PressObject's hold, and the timeout of WaitIdle, WalkTo, Cross, Read
-    glm::vec2 point{0.0f};   // Tap, TapWorld, AssertPosition, DragWorld's start; WalkTo's x
-    glm::vec2 to{0.0f};      // DragWorld's end; DragNear's start and end offsets are point, to
+    float seconds = 0.0f;   // Wait, PressObject's hold, and the timeout of WaitIdle, WaitDelivered,
+                            // WalkTo, Cross, Read
+    glm::vec2 point{0.0f};  // Tap, TapWorld, AssertPosition, DragWorld's start; WalkTo's x
+    glm::vec2 to{0.0f};     // DragWorld's end; DragNear's start and end offsets are point, to
     float tolerance = 0.0f;  // AssertPosition
     int number = 0;          // AssertMap, AssertSwitch, AssertItem, AssertNoItem, SelectItem
     bool state = false;      // AssertSwitch
@@ -183,6 +184,7 @@ private:
     Task IESelectItem(const ScriptCommand& command);
     // Until the game is idle for kIdleFrames frames (or, with `orDialog`, holds on a dialog).
     Task IEIdle(const ScriptCommand& command, float timeout, bool orDialog = false);
+    Task IEDelivered(const ScriptCommand& c);
     void Walk(bool right, bool down);
     void Fail(const ScriptCommand& command, const std::string& reason);
     void Done();

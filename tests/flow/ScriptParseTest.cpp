@@ -31,6 +31,8 @@ TEST(ScriptParseTest, EachCommandTakesItsArguments) {
     EXPECT_EQ(c.kind, Kind::WaitIdle);
     EXPECT_FLOAT_EQ(c.seconds, ScriptRunner::kDefaultIdleTimeout);
     EXPECT_FLOAT_EQ(One("wait-idle 4").seconds, 4.0f);
+    EXPECT_EQ(One("wait-delivered").kind, Kind::WaitDelivered);
+    EXPECT_FLOAT_EQ(One("wait-delivered 2").seconds, 2.0f);
 
     c = One("tap 960 540.5");
     EXPECT_EQ(c.kind, Kind::Tap);
@@ -185,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait 2s", "line 3: wait needs a number of seconds"},
         BadLine{"wait nan", "line 3: wait needs a number of seconds"},
         BadLine{"wait-idle 0", "line 3: wait-idle takes at most a timeout in seconds"},
+        BadLine{"wait-delivered x", "line 3: wait-delivered takes at most a timeout in seconds"},
         BadLine{"tap 10", "line 3: tap needs X Y"},
         BadLine{"tap 10 20 30", "line 3: tap needs X Y"},
         BadLine{"tap-world x 1", "line 3: tap-world needs X Y"},

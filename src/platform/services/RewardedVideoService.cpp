@@ -158,6 +158,11 @@ void RewardedVideoService::Flush() {
     idle_.wait(lock, [this] { return queue_.empty() && !delivering_; });
 }
 
+bool RewardedVideoService::Delivering() {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty() || delivering_;
+}
+
 void RewardedVideoService::Run() {
     std::unique_lock lock(mutex_);
     while (true) {

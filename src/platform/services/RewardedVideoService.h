@@ -73,6 +73,8 @@ public:
     bool playing();
     // Waits until every event queued so far has been delivered to the listener (tests, shutdown).
     void Flush();
+    // Whether events are posted and not yet handed to the listener (Flush would wait).
+    bool Delivering();
 
 private:
     void Post(Event event, const std::string& placement, const std::string& message = "");

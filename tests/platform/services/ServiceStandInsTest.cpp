@@ -2,6 +2,8 @@
 // failure paths, and what reaches disk.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -65,6 +67,27 @@ TEST_F(RewardedVideoTest, WatchedVideoRewardsThenCloses) {
                                   Event::Reward, Event::Closed}));
     for (auto id : recorder.threads) EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_FALSE(service.playing());
+}
+
+// A listener still busy with an event, or events not yet handed to it, is delivery under way: a
+// script waiting for the game to be idle must not read the reward as come and gone.
+TEST(RewardedVideoDelivery, EventsOnTheirWayCountUntilTheListenerHasThem) {
+    RewardedVideoService service;
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<int> delivered{0};
+    service.SetListener([&](Event, const std::string&, const std::string&) {
+        std::lock_guard wait(gate);
+        ++delivered;
+    });
+    EXPECT_FALSE(service.Delivering());
+    ASSERT_TRUE(service.Initialize("a1b2c3d4e5f607", "0123456789abcdef0123456789abcdef"));
+    service.Load("p", {});
+    EXPECT_TRUE(service.Delivering()) << "the listener holds the first event";
+    held.unlock();
+    service.Flush();
+    EXPECT_FALSE(service.Delivering());
+    EXPECT_GT(delivered.load(), 0);
 }
 
 TEST_F(RewardedVideoTest, ClosingEarlyGivesNoReward) {
