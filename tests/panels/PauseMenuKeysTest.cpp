@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "HudFixture.h"
+#include "PauseMenuFixture.h"
 #include "panels/GameDataPanel.h"
 #include "panels/UIManager.h"
 #include "platform/ui/Button.h"
@@ -16,36 +16,13 @@
 namespace lantern::test {
 namespace {
 
-class PauseMenuKeysTest : public HudFixture {
+class PauseMenuKeysTest : public PauseMenuFixture {
 protected:
-    void SetUp() override {
-        HudFixture::SetUp();
-        FocusScope::SetKeyboardMode(false);
-        hud = MakeHud();
-        ASSERT_NE(hud, nullptr);
-        Frame();
-        menu = hud->settingPanel->GetComponent<SettingPanel>();
-        ASSERT_NE(menu, nullptr);
-    }
-    void TearDown() override {
-        FocusScope::SetKeyboardMode(false);
-        HudFixture::TearDown();
-    }
-    // Each key pressed, with time enough for the screen to take a confirm.
-    void Keys(std::initializer_list<Key> keys) {
-        for (Key key : keys) {
-            PressKey(key);
-            Seconds(FocusScope::kSettleSeconds);
-        }
-    }
     bool Shown(const Ref<GameObject>& o) const { return o && o->activeInHierarchy(); }
     template <class T>
     bool Shown(const Ref<T>& c) const {
         return c && c->gameObject()->activeInHierarchy();
     }
-
-    UIManager* hud = nullptr;
-    SettingPanel* menu = nullptr;
 };
 
 TEST_F(PauseMenuKeysTest, EscapeOpensTheMenuWithItsFocusShownAndEachBackKeyClosesIt) {

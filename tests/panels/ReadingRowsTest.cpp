@@ -2,7 +2,7 @@
 // labelled with the setting as it is and storing the change at once.
 #include <gtest/gtest.h>
 
-#include "HudFixture.h"
+#include "PauseMenuFixture.h"
 #include "panels/UIManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusScope.h"
@@ -15,28 +15,13 @@
 namespace lantern::test {
 namespace {
 
-class ReadingRowsTest : public HudFixture {
+class ReadingRowsTest : public PauseMenuFixture {
 protected:
     void SetUp() override {
-        HudFixture::SetUp();
-        FocusScope::SetKeyboardMode(false);
-        hud = MakeHud();
-        ASSERT_NE(hud, nullptr);
-        Frame();
-        menu = hud->settingPanel->GetComponent<SettingPanel>();
-        ASSERT_NE(menu, nullptr);
+        PauseMenuFixture::SetUp();
+        if (HasFatalFailure()) return;
         rows = menu->panel2->GetComponent<ReadingSettingsButtons>();
         ASSERT_NE(rows, nullptr);
-    }
-    void TearDown() override {
-        FocusScope::SetKeyboardMode(false);
-        HudFixture::TearDown();
-    }
-    void Keys(std::initializer_list<Key> keys) {
-        for (Key key : keys) {
-            PressKey(key);
-            Seconds(FocusScope::kSettleSeconds);
-        }
     }
     static std::string Label(const Ref<Button>& button) {
         return button->gameObject()->GetChild(0)->GetComponent<Text>()->text;
@@ -47,8 +32,6 @@ protected:
         Frame();
     }
 
-    UIManager* hud = nullptr;
-    SettingPanel* menu = nullptr;
     ReadingSettingsButtons* rows = nullptr;
 };
 

@@ -6,7 +6,7 @@ import math
 import random
 
 from chapter1_art import figure, lantern
-from chapter2_art import OBJECTS as CHAPTER2_OBJECTS, arrow, halo, paper, placed
+from chapter2_art import OBJECTS as CHAPTER2_OBJECTS, arrow, halo, paper, pictogram, placed
 from lantern.art import (BG_PPU, CANDLE, INK, PAPER, RED, SOOT, STONE, WOOD, Registry, box, brush,
                          catch_light, glint,
                          ellipse, glow, grain, line, svg, write)
@@ -691,17 +691,6 @@ def draw_page(p):
 # ------------------------------------------------------------------ hints
 def obj(kind, w=1.6, h=1.6, seed=3):
     return draw_object(kind, w, h, seed)
-
-
-def pictogram(rnd, left, right, W=960, H=540):
-    """The things on the left go to the thing on the right."""
-    b = paper(rnd, W, H, "#cfc2a4")
-    size = min(260, 480 / len(left))
-    for i, picture in enumerate(left):
-        b += placed(picture, 60 + size / 2 + i * (size + 10), H / 2, size)
-    b += arrow(rnd, 60 + len(left) * (size + 10) + 10, H / 2, 640)
-    b += placed(right, 800, H / 2, 280)
-    return b
 
 
 STORY_PICTOS = [
