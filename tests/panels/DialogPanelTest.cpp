@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventFixture.h"
+#include "DialogFixture.h"
 #include "minigames/MiniGamePanel.h"
 #include "panels/DialogPanel.h"
 #include "panels/GuidePanel.h"
@@ -22,25 +22,8 @@
 namespace lantern::test {
 namespace {
 
-class DialogPanelTest : public EventFixture {
+class DialogPanelTest : public DialogFixture {
 protected:
-    void AddLine(int index, const std::string& text, const std::string& name = "",
-                 const std::string& audio = "") {
-        DialogData d;
-        d.index = index;
-        d.text = text;
-        d.name = name;
-        d.audio = audio;
-        Add(d);
-    }
-    DialogGroup& AddGroup(int index, std::vector<int> lines, bool enforce = false) {
-        DialogGroup g;
-        g.index = index;
-        g.dialogList = std::move(lines);
-        g.isEnforce = enforce;
-        Add(g);
-        return res().dialogGroupList.back();
-    }
     static DialogOptionData Option(const std::string& name, int next = 0,
                                    SwitchChanges changes = {}) {
         DialogOptionData o;
@@ -48,21 +31,6 @@ protected:
         o.nextIndex = next;
         o.changeSwitch = std::move(changes);
         return o;
-    }
-
-    // The live panels of the scene (under the HUD when there is one), oldest first.
-    std::vector<DialogPanel*> Panels() const {
-        std::vector<DialogPanel*> all, out;
-        for (const auto& root : engine->scenes().active().roots())
-            root->GetComponentsInChildren<DialogPanel>(all);
-        for (DialogPanel* panel : all)
-            if (!panel->gameObject()->IsDestroyPending()) out.push_back(panel);
-        return out;
-    }
-    DialogPanel* Open(int group) {
-        events->SetDialogGroup(group);
-        auto panels = Panels();
-        return panels.empty() ? nullptr : panels.back();
     }
     // The shown line with its no-break spaces read as spaces.
     static std::string Shown(DialogPanel* panel) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "events/EventFixture.h"
+#include "DialogFixture.h"
 #include "panels/DialogPanel.h"
 #include "panels/NonBreakingSpaceText.h"
 #include "platform/app/Engine.h"
@@ -21,35 +21,8 @@ namespace {
 
 const std::string kLongLine = "雾从河面上慢慢地爬上来把整个村子都吞没了只剩下那盏灯还亮着";
 
-class ReadingSettingsTest : public EventFixture {
+class ReadingSettingsTest : public DialogFixture {
 protected:
-    void AddLine(int index, const std::string& text) {
-        DialogData d;
-        d.index = index;
-        d.text = text;
-        Add(d);
-    }
-    DialogGroup& AddGroup(int index, std::vector<int> lines, bool enforce = false) {
-        DialogGroup g;
-        g.index = index;
-        g.dialogList = std::move(lines);
-        g.isEnforce = enforce;
-        Add(g);
-        return res().dialogGroupList.back();
-    }
-    std::vector<DialogPanel*> Panels() const {
-        std::vector<DialogPanel*> all, out;
-        for (const auto& root : engine->scenes().active().roots())
-            root->GetComponentsInChildren<DialogPanel>(all);
-        for (DialogPanel* panel : all)
-            if (!panel->gameObject()->IsDestroyPending()) out.push_back(panel);
-        return out;
-    }
-    DialogPanel* Open(int group) {
-        events->SetDialogGroup(group);
-        auto panels = Panels();
-        return panels.empty() ? nullptr : panels.back();
-    }
     static std::size_t Letters(DialogPanel* panel) {
         return utf8::Decode(panel->dialogText->text).size();
     }
